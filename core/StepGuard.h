@@ -1,0 +1,33 @@
+// The main control runs each step of an operation on its own: a step whose host call fails is
+// skipped and the next one runs. Only host errors are swallowed; programming faults propagate.
+#pragma once
+
+#include <utility>
+
+#include "host/HostError.h"
+
+namespace corvane::core {
+
+// The host error the last skipped step raised; kept for tests and diagnostics.
+struct SkippedStep {
+    int number = 0;
+    int count = 0;
+};
+
+SkippedStep& skippedSteps();
+
+// Runs one step; returns false when it failed and was skipped.
+template <class F>
+bool step(F&& f) {
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const host::HostError& e) {
+        auto& s = skippedSteps();
+        s.number = e.number();
+        ++s.count;
+        return false;
+    }
+}
+
+}  // namespace corvane::core

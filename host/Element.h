@@ -1,0 +1,154 @@
+// One element of a control's drawing surface: an image, a label, a field (text box, combo box,
+// progress bar, date picker) or a hidden list used as a store. Every element has a position,
+// a size, visibility, a tooltip and a tag; the rest depends on its kind. Setting a property the
+// kind does not have raises error 438.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/Font.h"
+#include "host/Picture.h"
+#include "host/Variant.h"
+
+namespace corvane::host {
+
+class Surface;
+
+enum class ElementKind { Image, Label, TextBox, ComboBox, ProgressBar, DatePicker, List };
+enum class Alignment : int16_t { Left = 0, Right = 1, Center = 2 };
+
+const char* kindName(ElementKind kind);  // "image", "label", "textbox", ... as the dump writes
+
+// OLE colours used as element defaults.
+inline constexpr int32_t ColorWindowText = int32_t(0x80000008);
+inline constexpr int32_t ColorButtonFace = int32_t(0x8000000F);
+inline constexpr int32_t ColorWindow = int32_t(0x80000005);
+
+// The properties of an element, all kinds together; what a kind does not use stays at its
+// default. A loaded array member starts from a copy of member 0's properties.
+struct ElementProps {
+    float left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    std::string toolTip;
+    std::string tag;
+    // Image.
+    PictureRef picture;
+    bool stretch = false;
+    // Label.
+    std::string caption;
+    int32_t foreColor = ColorWindowText;
+    int32_t backColor = ColorButtonFace;
+    int16_t backStyle = 1;  // 0 transparent, 1 opaque
+    bool autoSize = false;
+    Alignment alignment = Alignment::Left;
+    FontDesc font;  // labels and fields
+    // Text box and combo box text.
+    std::string text;
+    // Combo box and list entries.
+    std::vector<std::string> entries;
+    // Progress bar.
+    float min = 0, max = 100, value = 0;
+    // Date picker.
+    DateValue date;
+    std::string customFormat;
+    int16_t format = 1;  // 3 = custom format
+};
+
+class Element {
+public:
+    Element(Surface& surface, std::string name, int16_t index, ElementKind kind, ElementProps props);
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& name() const { return name_; }
+    int16_t index() const { return index_; }  // -1 for a single element
+    bool isArrayMember() const { return index_ >= 0; }
+    ElementKind kind() const { return kind_; }
+    const ElementProps& props() const { return props_; }
+    Surface& surface() const { return surface_; }
+
+    // Every kind.
+    float left() const { return props_.left; }
+    float top() const { return props_.top; }
+    float width() const { return props_.width; }
+    float height() const { return props_.height; }
+    bool visible() const { return props_.visible; }
+    const std::string& toolTip() const { return props_.toolTip; }
+    const std::string& tag() const { return props_.tag; }
+    void setLeft(float v);
+    void setTop(float v);
+    void setWidth(float v);
+    void setHeight(float v);
+    void setVisible(bool v);
+    void setToolTip(std::string v);
+    void setTag(std::string v);
+    void bringToFront();
+
+    // Image. A picture given to an image that does not stretch sets its size (15 twips a
+    // pixel); nothing keeps the size.
+    const PictureRef& picture() const;
+    void setPicture(PictureRef p);
+    bool stretch() const;
+    void setStretch(bool v);
+
+    // Label. An auto-size label takes the size of its text each time its caption is set.
+    const std::string& caption() const;
+    void setCaption(std::string v);
+    int32_t foreColor() const;
+    void setForeColor(int32_t v);
+    int32_t backColor() const;
+    void setBackColor(int32_t v);
+    int16_t backStyle() const;
+    void setBackStyle(int16_t v);
+    bool autoSize() const;
+    void setAutoSize(bool v);
+    Alignment alignment() const;
+    void setAlignment(Alignment v);
+    const FontDesc& font() const;
+    void setFont(const FontDesc& f);
+
+    // Text box and combo box.
+    const std::string& text() const;
+    void setText(std::string v);
+
+    // Combo box and list: entries 0 to count - 1; a missing index raises error 5.
+    void addItem(std::string entry);
+    void removeItem(int index);
+    void clearItems();
+    const std::string& item(int index) const;
+    int listCount() const;
+    const std::vector<std::string>& entries() const;
+
+    // Progress bar: a value outside min..max, or a max not above min, raises error 380.
+    float min() const;
+    float max() const;
+    float value() const;
+    void setMin(float v);
+    void setMax(float v);
+    void setValue(float v);
+
+    // Date picker. The text is the value written in the custom format when the format is 3,
+    // else in ISO form.
+    DateValue date() const;
+    void setDate(DateValue v);
+    const std::string& customFormat() const;
+    void setCustomFormat(std::string v);
+    int16_t format() const;
+    void setFormat(int16_t v);
+    std::string dateText() const;
+
+private:
+    friend class ElementArray;
+    void require(bool ok, const char* member) const;
+    void changed();
+
+    Surface& surface_;
+    std::string name_;
+    int16_t index_;
+    ElementKind kind_;
+    ElementProps props_;
+};
+
+}  // namespace corvane::host

@@ -1,0 +1,53 @@
+// An element array: member 0 exists from design time and never unloads; members 1 and up are
+// loaded as hidden copies of member 0 at the front of the surface's order, and unloaded again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/Element.h"
+
+namespace corvane::host {
+
+class ElementArray {
+public:
+    ElementArray(Surface& surface, std::string name, ElementKind kind, ElementProps design);
+    ElementArray(const ElementArray&) = delete;
+    ElementArray& operator=(const ElementArray&) = delete;
+
+    const std::string& name() const { return name_; }
+    ElementKind kind() const { return kind_; }
+
+    // The member at index; error 340 when it is not loaded.
+    Element& operator[](int index);
+    const Element& operator[](int index) const;
+    bool exists(int index) const;
+    int16_t ubound() const;  // the highest loaded index
+    int16_t lbound() const { return 0; }
+    int count() const;
+
+    // Loads index as a hidden copy of member 0 (picture, size, position, font, colours, caption,
+    // text, alignment, auto-size, back style, stretch and the field formats) at the front of the
+    // order. Error 360 when already loaded, 340 when the index is negative or above 32767.
+    Element& load(int index);
+    // Unloads a run-time member: 340 when not loaded, 362 for member 0.
+    void unload(int index);
+    // Unloads members 1 to the upper bound.
+    void unloadRunTimeMembers();
+
+    // Members in index order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (auto& [i, m] : members_) f(*m);
+    }
+
+private:
+    Surface& surface_;
+    std::string name_;
+    ElementKind kind_;
+    std::map<int, std::unique_ptr<Element>> members_;
+};
+
+}  // namespace corvane::host

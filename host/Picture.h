@@ -1,0 +1,46 @@
+// An immutable picture: RGBA pixels with their size, whether any pixel is transparent, and a
+// source label ("BLUE:127", "imagelist:open", "file:...") that scene dumps print.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Object.h"
+
+namespace corvane::host {
+
+class Picture : public Object {
+public:
+    // Pixels are row-major, 0xAARRGGBB.
+    Picture(int width, int height, std::vector<uint32_t> pixels, std::string source);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    uint32_t pixel(int x, int y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
+    bool hasTransparency() const { return hasTransparency_; }
+    const std::string& source() const { return source_; }
+
+    // A copy with another source label (the same pixels).
+    std::shared_ptr<Picture> relabelled(std::string source) const;
+
+    // Late-bound "Width" and "Height" (in twips here, 15 a pixel), "Type" (1, a bitmap).
+    Variant get(std::string_view name, const Args& args = {}) override;
+    std::string typeName() const override { return "Picture"; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+    bool hasTransparency_;
+    std::string source_;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+// A solid-colour picture, used for generated image-list entries and tests.
+std::shared_ptr<Picture> makeSolidPicture(int width, int height, uint32_t argb, std::string source);
+
+}  // namespace corvane::host

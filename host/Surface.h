@@ -1,0 +1,145 @@
+// One control's drawing surface: its size, back colour, font and background picture, its single
+// elements and element arrays, their front-to-back order, and the routing of mouse and field
+// events to handlers registered by element name. Views paint from it and feed input into it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Element.h"
+#include "host/ElementArray.h"
+#include "host/Font.h"
+#include "host/TextMetrics.h"
+
+namespace corvane::host {
+
+// Told of every change so a view can repaint or keep its widgets in step.
+class SurfaceObserver {
+public:
+    virtual ~SurfaceObserver() = default;
+    virtual void elementChanged(const Element&) {}
+    virtual void elementLoaded(const Element&) {}
+    virtual void elementUnloaded(const Element&) {}
+    virtual void orderChanged() {}
+    virtual void surfaceChanged() {}  // size, back colour, font, background picture, repaint
+};
+
+enum class MouseEventKind { Move, Down, Up, Click, DblClick };
+
+struct MouseEvent {
+    MouseEventKind kind = MouseEventKind::Move;
+    int16_t button = 0;  // 1 left, 2 right, 4 middle; 0 for a move with no button held
+    int16_t shift = 0;
+    float x = 0;  // twips, relative to the element that receives the event
+    float y = 0;
+};
+
+// Receives the member index (-1 for a single element) and the event.
+using MouseHandler = std::function<void(int16_t index, const MouseEvent&)>;
+
+enum class FieldEventKind { Change, Click, CloseUp };
+// A user action on a field element: text typed (Change), an entry picked (Click), a date
+// chosen in a date picker's calendar (CloseUp).
+using FieldHandler = std::function<void(int16_t index, FieldEventKind)>;
+
+class Surface {
+public:
+    Surface(std::string name, float width, float height,
+            const TextMetrics& metrics = fixedTextMetrics());
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface();
+
+    const std::string& name() const { return name_; }
+
+    // Creating the design: each new element goes behind those created before it, so elements
+    // are created frontmost first.
+    Element& addSingle(const std::string& name, ElementKind kind, ElementProps props);
+    ElementArray& addArray(const std::string& name, ElementKind kind, ElementProps props);
+
+    // Lookups by name; an unknown name is a programming fault (std::logic_error).
+    Element& single(const std::string& name);
+    ElementArray& array(const std::string& name);
+    bool hasSingle(const std::string& name) const;
+    bool hasArray(const std::string& name) const;
+
+    // Every loaded element, frontmost first.
+    const std::vector<Element*>& order() const { return order_; }
+    int zOrder(const Element& e) const;  // 0 = frontmost
+    void bringToFront(Element& e);
+
+    // The surface itself.
+    float width() const { return width_; }
+    float height() const { return height_; }
+    void setWidth(float w);
+    void setHeight(float h);
+    int32_t backColor() const { return backColor_; }
+    void setBackColor(int32_t c);
+    const FontRef& font() const { return font_; }
+    void setFont(FontRef f);
+    const PictureRef& backgroundPicture() const { return background_; }
+    void setBackgroundPicture(PictureRef p);
+    void repaint();
+    int repaintCount() const { return repaints_; }
+
+    const TextMetrics& metrics() const { return *metrics_; }
+    void setMetrics(const TextMetrics& m) { metrics_ = &m; }
+
+    void addObserver(SurfaceObserver* o);
+    void removeObserver(SurfaceObserver* o);
+
+    // Mouse input in twips on the surface. Goes to the frontmost visible element under the point
+    // (fields lie in front of pictures and labels); the element that got a press gets the moves
+    // and the release until the release; a release over that element gives a click; a second
+    // press on the same element within doubleClickMs of the first gives a double click instead
+    // of a press. Times are in milliseconds from any fixed start.
+    void mouseMove(float x, float y, int16_t button = 0, int16_t shift = 0);
+    void mouseDown(float x, float y, int16_t button, int16_t shift = 0, int64_t timeMs = 0);
+    void mouseUp(float x, float y, int16_t button, int16_t shift = 0);
+    void setDoubleClickMs(int64_t ms) { doubleClickMs_ = ms; }
+    // The element that would get a press at the point, or null.
+    Element* hitTest(float x, float y) const;
+
+    void onMouse(const std::string& elementName, MouseHandler h);
+    void onField(const std::string& elementName, FieldHandler h);
+
+    // What a user does to a field element: the element's value changes, then its handler runs.
+    void userType(Element& textBox, std::string text);
+    void userPick(Element& comboBox, int entry);
+    void userCloseUp(Element& datePicker, DateValue date);
+
+    // Called by elements.
+    void notifyChanged(const Element& e);
+    void notifyLoaded(Element& e);
+    void notifyUnloaded(Element& e);
+
+private:
+    void deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button, int16_t shift);
+    void place(Element& e, bool atFront);
+
+    std::string name_;
+    float width_, height_;
+    int32_t backColor_ = int32_t(0x8000000F);
+    FontRef font_;
+    PictureRef background_;
+    int repaints_ = 0;
+    const TextMetrics* metrics_;
+    std::map<std::string, std::unique_ptr<Element>> singles_;
+    std::map<std::string, std::unique_ptr<ElementArray>> arrays_;
+    std::vector<Element*> order_;
+    std::vector<SurfaceObserver*> observers_;
+    std::map<std::string, MouseHandler> mouseHandlers_;
+    std::map<std::string, FieldHandler> fieldHandlers_;
+    Element* captured_ = nullptr;
+    int16_t capturedButton_ = 0;
+    Element* lastPress_ = nullptr;
+    int64_t lastPressMs_ = 0;
+    bool lastPressValid_ = false;
+    int64_t doubleClickMs_ = 500;
+};
+
+}  // namespace corvane::host
