@@ -1,0 +1,55 @@
+// Member lookup and invocation through a dispatch table.
+#include "host/Dispatch.h"
+
+#include "host/HostError.h"
+
+namespace corvane::host {
+
+const char* paramTypeName(ParamType t) {
+    switch (t) {
+        case ParamType::Boolean: return "VARIANT_BOOL";
+        case ParamType::Integer: return "short";
+        case ParamType::Long: return "long";
+        case ParamType::String: return "BSTR";
+        case ParamType::Variant: return "VARIANT";
+        case ParamType::Font: return "Font*";
+        case ParamType::Picture: return "Picture*";
+        case ParamType::ThemeEnum: return "ThemeEnum";
+        case ParamType::ImageSizeEnum: return "ImageSizeEnum";
+    }
+    return "?";
+}
+
+const MemberInfo* InterfaceInfo::find(std::string_view member, MemberKind kind) const {
+    for (const MemberInfo& m : members) {
+        if (m.kind == kind && sameName(m.name, member)) return &m;
+    }
+    return nullptr;
+}
+
+std::vector<const MemberInfo*> InterfaceInfo::findAll(std::string_view member) const {
+    std::vector<const MemberInfo*> out;
+    for (const MemberInfo& m : members) {
+        if (sameName(m.name, member)) out.push_back(&m);
+    }
+    return out;
+}
+
+Variant invokeMember(const MemberInfo& m, Object& self, Args& args) {
+    if (args.size() > m.params.size()) {
+        throw HostError(450, "Wrong number of arguments or invalid property assignment: " + m.name);
+    }
+    for (size_t i = args.size(); i < m.params.size(); ++i) {
+        if (!m.params[i].optional) {
+            throw HostError(449, "Argument not optional: " + m.params[i].name + " of " + m.name);
+        }
+        args.push_back(m.params[i].defaultValue);
+    }
+    if (!m.invoke) {
+        throw HostError(err::MemberNotSupported,
+                        "Object doesn't support this property or method: " + m.name);
+    }
+    return m.invoke(self, args);
+}
+
+}  // namespace corvane::host

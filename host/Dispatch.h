@@ -1,0 +1,70 @@
+// Dispatch tables: each member of a control's interface declared once, with its name, dispatch
+// id, kind, parameters (type, by-reference flag, optional default) and result, bound to the typed
+// C++ call. The script runner, the type library check and the controls' late-bound members all
+// read these tables.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Object.h"
+
+namespace corvane::host {
+
+enum class MemberKind { Method, PropertyGet, PropertyPut, PropertyPutRef };
+
+// Parameter and result types as the type library names them.
+enum class ParamType { Boolean, Integer, Long, String, Variant, Font, Picture, ThemeEnum, ImageSizeEnum };
+
+const char* paramTypeName(ParamType t);  // "VARIANT_BOOL", "short", "long", "BSTR", ...
+
+struct ParamInfo {
+    std::string name;
+    ParamType type;
+    bool byRef = false;
+    bool optional = false;
+    Variant defaultValue;  // for an optional parameter
+};
+
+// Binds a member to the control: receives the control object and the arguments (already
+// completed with the defaults of optional parameters), writes by-reference arguments back in
+// place and returns the result (Empty for none).
+using Invoker = std::function<Variant(Object& self, Args& args)>;
+
+struct MemberInfo {
+    std::string name;
+    int32_t dispid;
+    MemberKind kind;
+    std::vector<ParamInfo> params;  // for a property put, the value is the last parameter
+    std::optional<ParamType> result;
+    Invoker invoke;  // empty while the member is only declared
+};
+
+struct EventInfo {
+    int32_t dispid;  // events are numbered from 1 in table order
+    std::string name;
+    std::vector<std::string> params;  // all strings
+};
+
+struct InterfaceInfo {
+    std::string name;
+    std::vector<MemberInfo> members;
+    std::string eventInterface;
+    std::vector<EventInfo> events;
+
+    // The member of that name (ignoring case) and kind, or null.
+    const MemberInfo* find(std::string_view member, MemberKind kind) const;
+    // Every member of that name, whatever its kind.
+    std::vector<const MemberInfo*> findAll(std::string_view member) const;
+};
+
+// Completes args with the defaults of missing optional parameters (error 449 when a required
+// one is missing, 450 when there are too many) and calls the member (error 438 when it is only
+// declared).
+Variant invokeMember(const MemberInfo& m, Object& self, Args& args);
+
+}  // namespace corvane::host
