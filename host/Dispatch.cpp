@@ -16,6 +16,7 @@ const char* paramTypeName(ParamType t) {
         case ParamType::Picture: return "Picture*";
         case ParamType::ThemeEnum: return "ThemeEnum";
         case ParamType::ImageSizeEnum: return "ImageSizeEnum";
+        case ParamType::Object: return "IDispatch*";
     }
     return "?";
 }

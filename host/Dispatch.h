@@ -18,7 +18,8 @@ namespace corvane::host {
 enum class MemberKind { Method, PropertyGet, PropertyPut, PropertyPutRef };
 
 // Parameter and result types as the type library names them.
-enum class ParamType { Boolean, Integer, Long, String, Variant, Font, Picture, ThemeEnum, ImageSizeEnum };
+// Object is a plain object reference ("IDispatch*"), as the classic control's ImageList takes.
+enum class ParamType { Boolean, Integer, Long, String, Variant, Font, Picture, ThemeEnum, ImageSizeEnum, Object };
 
 const char* paramTypeName(ParamType t);  // "VARIANT_BOOL", "short", "long", "BSTR", ...
 

@@ -137,6 +137,7 @@ private:
     Element* captured_ = nullptr;
     int16_t capturedButton_ = 0;
     Element* lastPress_ = nullptr;
+    int16_t lastPressButton_ = 0;
     int64_t lastPressMs_ = 0;
     bool lastPressValid_ = false;
     int64_t doubleClickMs_ = 500;

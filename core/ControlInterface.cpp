@@ -1,0 +1,231 @@
+// The dispatch table of the main control and the invokers of its implemented members. Each
+// invoker converts its arguments with the host conversions, so a value that overflows or does
+// not convert fails the call with that error, and writes by-reference arguments back.
+#include "core/ControlInterface.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DEREdededUriderav.h"
+
+namespace corvane::core {
+
+namespace {
+
+using host::Args;
+using host::Invoker;
+using host::MemberInfo;
+using host::MemberKind;
+using host::Object;
+using host::ParamInfo;
+using host::ParamType;
+using host::Variant;
+
+using T = ParamType;
+
+DEREdededUriderav& control(Object& self) {
+    return dynamic_cast<DEREdededUriderav&>(self);
+}
+
+ParamInfo in(std::string name, ParamType type) {
+    return {std::move(name), type, false, false, {}};
+}
+ParamInfo ref(std::string name, ParamType type) {
+    return {std::move(name), type, true, false, {}};
+}
+ParamInfo optIn(std::string name, ParamType type, Variant def) {
+    return {std::move(name), type, false, true, std::move(def)};
+}
+ParamInfo optRef(std::string name, ParamType type, Variant def) {
+    return {std::move(name), type, true, true, std::move(def)};
+}
+
+MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
+                  std::optional<ParamType> result = std::nullopt, Invoker invoke = {}) {
+    return {std::move(name),   dispid, MemberKind::Method,
+            std::move(params), result, std::move(invoke)};
+}
+MemberInfo propGet(std::string name, int32_t dispid, ParamType type, Invoker invoke = {}) {
+    return {std::move(name), dispid, MemberKind::PropertyGet, {}, type, std::move(invoke)};
+}
+MemberInfo propPut(std::string name, int32_t dispid, ParamType type, Invoker invoke = {}) {
+    return {std::move(name),     dispid,       MemberKind::PropertyPut,
+            {in("value", type)}, std::nullopt, std::move(invoke)};
+}
+MemberInfo propPutRef(std::string name, int32_t dispid, ParamType type, Invoker invoke = {}) {
+    return {std::move(name),     dispid,       MemberKind::PropertyPutRef,
+            {in("value", type)}, std::nullopt, std::move(invoke)};
+}
+
+host::InterfaceInfo build() {
+    const Variant True = Variant::boolean(true);
+    const Variant False = Variant::boolean(false);
+    host::InterfaceInfo t;
+    t.name = "_DEREdededUriderav";
+    t.eventInterface = "__DEREdededUriderav";
+    auto& m = t.members;
+
+    m.push_back(method("FreezeWindow", 0x6003000A,
+                       {ref("ObjSource", T::Variant), optRef("boolAction", T::Boolean, True)}));
+    m.push_back(propGet("ImageSize", 0x68030009, T::ImageSizeEnum,
+                        [](Object& s, Args&) { return Variant(int32_t(control(s).ImageSize())); }));
+    m.push_back(propPut("ImageSize", 0x68030009, T::ImageSizeEnum, [](Object& s, Args& a) {
+        control(s).ImageSize(a[0].toLong());
+        return Variant();
+    }));
+    m.push_back(propGet("UsePermissions", 0x68030008, T::Boolean, [](Object& s, Args&) {
+        return Variant::flag(control(s).UsePermissions());
+    }));
+    m.push_back(propPut("UsePermissions", 0x68030008, T::Boolean, [](Object& s, Args& a) {
+        control(s).UsePermissions(a[0].toFlag());
+        return Variant();
+    }));
+    m.push_back(propGet("Caption", 0x68030007, T::String,
+                        [](Object& s, Args&) { return Variant(control(s).Caption()); }));
+    m.push_back(propPut("Caption", 0x68030007, T::String));
+    m.push_back(propGet("Permissions", 0x68030006, T::String,
+                        [](Object& s, Args&) { return Variant(control(s).Permissions()); }));
+    m.push_back(propPut("Permissions", 0x68030006, T::String, [](Object& s, Args& a) {
+        control(s).Permissions(a[0].toString());
+        return Variant();
+    }));
+    m.push_back(method("Refresh", 0x60030020, {}));
+    m.push_back(method(
+        "AddTab", 0x60030026,
+        {ref("zID", T::String), ref("zCaption", T::String), ref("zVisible", T::Boolean)}, T::Long));
+    m.push_back(
+        method("EditTab", 0x60030027, {ref("tabPos", T::Integer), in("zCaption", T::String)}));
+    m.push_back(
+        method("RenameTab", 0x60030028, {in("zTab", T::String), in("zCaption", T::String)}));
+    m.push_back(method("AddCat", 0x60030029,
+                       {ref("zID", T::String), ref("zTab", T::String), ref("zCaption", T::String),
+                        ref("zDlgButton", T::Boolean), in("zToolTip", T::String)}));
+    m.push_back(method("AddTopButton", 0x6003002A,
+                       {ref("zID", T::String), ref("zCaption", T::String),
+                        ref("zPicture", T::Variant), ref("zToolTip", T::String)}));
+    m.push_back(method("ResizeLogo", 0x6003002B, {ref("lngSize", T::Long)}));
+    m.push_back(propGet("ShowCustomMenu", 0x68030005, T::Boolean, [](Object& s, Args&) {
+        return Variant::flag(control(s).ShowCustomMenu());
+    }));
+    m.push_back(propPut("ShowCustomMenu", 0x68030005, T::Boolean, [](Object& s, Args& a) {
+        control(s).ShowCustomMenu(a[0].toFlag());
+        return Variant();
+    }));
+    m.push_back(
+        method("AddButton", 0x6003002D,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zPicture", T::Variant), ref("zMore", T::Boolean), ref("zToolTip", T::String),
+                ref("SplitCaption", T::Boolean)}));
+    m.push_back(
+        method("AddComboBox", 0x6003002E,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zToolTip", T::String), in("cboName", T::String), in("cboWidth", T::Long)}));
+    m.push_back(method("TabShow", 0x6003002F, {in("zID", T::String)}));
+    m.push_back(method("TabHide", 0x60030030, {in("zID", T::String)}));
+    m.push_back(propPut("Theme", 0x68030004, T::ThemeEnum));
+    m.push_back(method("LoadTheme", 0x60030031, {ref("iTema", T::ThemeEnum)}));
+    m.push_back(method("LoadResourcePicture", 0x60030033,
+                       {in("Id", T::Variant), in("Format", T::Variant)}, T::Picture));
+    m.push_back(method("Resize", 0x60030035, {}));
+    m.push_back(propPut("ImageList", 0x68030003, T::Variant));
+    m.push_back(propPut("Icon", 0x68030002, T::Variant));
+    // A put by reference needs an object (nothing included); any other value is a mismatch.
+    m.push_back(propPutRef("ParentForm", 0x68030001, T::Variant, [](Object& s, Args& a) {
+        control(s).ParentForm(Variant(a[0].toObject()));
+        return Variant();
+    }));
+    m.push_back(propGet("Font", 0x68030000, T::Font,
+                        [](Object& s, Args&) { return Variant(control(s).Font()); }));
+    m.push_back(propPutRef("Font", 0x68030000, T::Font, [](Object& s, Args& a) {
+        control(s).Font(a[0].toObject());
+        return Variant();
+    }));
+    m.push_back(method("TabSelect", 0x60030042, {ref("Index", T::Integer)}));
+    m.push_back(method("Clear", 0x60030047, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).Clear();
+        return Variant();
+    }));
+    m.push_back(method("TabSearch", 0x60030048, {in("zID", T::String)}, T::Integer));
+    m.push_back(
+        method("EditButton", 0x60030049,
+               {in("zID", T::String), in("zCaption", T::String), ref("zPicture", T::Variant),
+                optRef("zMore", T::Boolean, False), optRef("zToolTip", T::String, Variant("")),
+                optRef("SplitCaption", T::Boolean, False), optIn("zText", T::String, Variant("")),
+                optIn("zNewID", T::String, Variant(""))}));
+    m.push_back(method("AddButtonMenu", 0x6003004A,
+                       {in("zID", T::String), in("zMenuID", T::String),
+                        in("zMenuCaption", T::String), optRef("bHasSubMenus", T::Boolean, False)}));
+    m.push_back(method("EditLabel", 0x6003004B,
+                       {in("zID", T::String), in("zCaption", T::String), in("zText", T::String),
+                        in("zToolTip", T::String), optRef("SplitCaption", T::Boolean, False)}));
+    m.push_back(method("EditTopButton", 0x60030053,
+                       {ref("zID", T::String), ref("zNewID", T::String), ref("zCaption", T::String),
+                        ref("zPicture", T::Variant), ref("zToolTip", T::String),
+                        optRef("SplitCaption", T::Boolean, False)}));
+    m.push_back(
+        method("AddTextBox", 0x60030054,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zToolTip", T::String), in("txtName", T::String), in("txtWidth", T::Long)}));
+    m.push_back(
+        method("AddProgressBar", 0x60030055,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zToolTip", T::String), in("progName", T::String), ref("progWidth", T::Long),
+                in("minValue", T::Long), in("maxValue", T::Long)}));
+    m.push_back(method("AddComboBoxItem", 0x60030056,
+                       {in("ComboName", T::String), in("ComboItem", T::String)}));
+    m.push_back(method("TextBoxSetText", 0x60030058,
+                       {ref("TextBoxName", T::String), ref("TextBoxValue", T::String)}));
+    m.push_back(method("DatePickerSetDate", 0x6003005A,
+                       {in("DatePickerName", T::String), in("newDate", T::String)}));
+    m.push_back(
+        method("DatePickerGetDate", 0x6003005B, {in("DatePickerName", T::String)}, T::String));
+    m.push_back(method("ComboBoxGetText", 0x6003005D, {ref("ComboName", T::String)}, T::String));
+    m.push_back(method("TextBoxGetText", 0x6003005E, {ref("TextBoxName", T::String)}, T::String));
+    m.push_back(method("ProgressBarReset", 0x60030061,
+                       {ref("ProgBarName", T::String), ref("maxValue", T::Long),
+                        optRef("minValue", T::Long, Variant(int32_t(0)))}));
+    m.push_back(method("ProgressBarUpdate", 0x60030062,
+                       {ref("ProgBarName", T::String), ref("curValue", T::Long)}));
+    m.push_back(method("LabelUpdate", 0x60030063,
+                       {ref("LabelName", T::String), ref("curValue", T::String)}));
+    m.push_back(method("ComboBoxRefresh", 0x60030064, {}));
+    m.push_back(
+        method("AddDatePicker", 0x60030065,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zToolTip", T::String), in("DatePickerName", T::String),
+                optIn("DatePickerWidth", T::Long, Variant(int32_t(1355))),
+                optIn("DatePickerFormat", T::String, Variant("yyyy-mm-dd"))}));
+    m.push_back(method("ComboBoxClear", 0x60030066, {in("ComboName", T::String)}));
+    m.push_back(
+        method("AddLabel", 0x60030067,
+               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+                ref("zMore", T::Boolean), ref("zToolTip", T::String),
+                ref("SplitCaption", T::Boolean), in("zLabel", T::String)}));
+
+    // Events are numbered from 1 in this order; every argument is a string.
+    t.events = {
+        {1, "MainMenuClick", {}},
+        {2, "MenuClick", {"Id", "Caption"}},
+        {3, "TabClick", {"Id", "Caption"}},
+        {4, "CatClick", {"Id", "Caption"}},
+        {5, "ButtonClick", {"Id", "Caption"}},
+        {6, "ComboClick", {"ComboName", "Text"}},
+        {7, "DatePickClick", {"DatePickName", "DatePicked"}},
+        {8, "CustomClick", {}},
+        {9, "CloseForm", {}},
+        {10, "MaxForm", {}},
+        {11, "MinForm", {}},
+    };
+    return t;
+}
+
+}  // namespace
+
+const host::InterfaceInfo& controlInterface() {
+    static const host::InterfaceInfo table = build();
+    return table;
+}
+
+}  // namespace corvane::core

@@ -1,0 +1,135 @@
+// The main ribbon control: owns its drawing surface (the design elements) and its state, offers
+// the typed members of its dispatch interface, and answers late-bound get, put and call through
+// the dispatch table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ControlState.h"
+#include "host/ControlSite.h"
+#include "host/Font.h"
+#include "host/Object.h"
+#include "host/Picture.h"
+#include "host/Surface.h"
+#include "host/TextMetrics.h"
+#include "host/Variant.h"
+
+namespace corvane::core {
+
+// Every public operation runs its steps through core::step, so a step whose host call fails is
+// skipped and nothing reaches the host. Members of the interface that have no definition yet are
+// declared only; their dispatch entries carry no invoker, so a late-bound use raises 438.
+class DEREdededUriderav : public host::Object {
+public:
+    // The site may be null (no container): property-changed notices then go nowhere.
+    explicit DEREdededUriderav(host::ControlSite* site = nullptr,
+                               const host::TextMetrics& metrics = host::fixedTextMetrics());
+    DEREdededUriderav(const DEREdededUriderav&) = delete;
+    DEREdededUriderav& operator=(const DEREdededUriderav&) = delete;
+    ~DEREdededUriderav() override;
+
+    host::Surface& surface() { return *surface_; }
+    const host::Surface& surface() const { return *surface_; }
+    ControlState& state() { return state_; }
+    const ControlState& state() const { return state_; }
+    host::ControlSite* site() const { return site_; }
+
+    // The members of the dispatch interface, in the order of its table.
+    void FreezeWindow(host::Variant& ObjSource, host::Flag& boolAction);
+    // The set takes the 32-bit enumeration value; one outside 16 bits leaves the field as it was.
+    int16_t ImageSize() const { return state_.ImageSize; }
+    void ImageSize(int32_t value);
+    host::Flag UsePermissions() const { return state_.UsePermissions; }
+    void UsePermissions(host::Flag value);
+    const std::string& Caption() const { return state_.Caption; }
+    void Caption(const std::string& value);
+    const std::string& Permissions() const { return state_.Permissions; }
+    void Permissions(const std::string& value);
+    void Refresh();
+    int32_t AddTab(std::string& zID, std::string& zCaption, host::Flag& zVisible);
+    void EditTab(int16_t& tabPos, const std::string& zCaption);
+    void RenameTab(const std::string& zTab, const std::string& zCaption);
+    void AddCat(std::string& zID, std::string& zTab, std::string& zCaption, host::Flag& zDlgButton,
+                const std::string& zToolTip);
+    void AddTopButton(std::string& zID, std::string& zCaption, host::Variant& zPicture,
+                      std::string& zToolTip);
+    void ResizeLogo(int32_t& lngSize);
+    host::Flag ShowCustomMenu() const { return state_.ShowCustomMenu; }
+    void ShowCustomMenu(host::Flag value);
+    void AddButton(std::string& zID, std::string& zSubCat, std::string& zCaption,
+                   host::Variant& zPicture, host::Flag& zMore, std::string& zToolTip,
+                   host::Flag& SplitCaption);
+    void AddComboBox(std::string& zID, std::string& zSubCat, std::string& zCaption,
+                     std::string& zToolTip, const std::string& cboName, int32_t cboWidth);
+    void TabShow(const std::string& zID);
+    void TabHide(const std::string& zID);
+    void Theme(int32_t value);
+    void LoadTheme(int32_t& iTema);
+    host::PictureRef LoadResourcePicture(const host::Variant& Id, const host::Variant& Format);
+    void Resize();
+    void ImageList(const host::Variant& value);
+    void Icon(const host::Variant& value);
+    // Stores the host form; nothing checks what kind of object it is.
+    void ParentForm(const host::Variant& value);
+    // The control's own font, which is the surface's font.
+    host::FontRef Font() const { return surface_->font(); }
+    // Copies name, size and character set of the given font object into the control's own font
+    // and repaints; the elements keep their own fonts.
+    void Font(const host::ObjectRef& value);
+    void TabSelect(int16_t& Index);
+    void Clear();
+    int16_t TabSearch(const std::string& zID);
+    void EditButton(const std::string& zID, const std::string& zCaption, host::Variant& zPicture,
+                    host::Flag& zMore, std::string& zToolTip, host::Flag& SplitCaption,
+                    const std::string& zText, const std::string& zNewID);
+    void AddButtonMenu(const std::string& zID, const std::string& zMenuID,
+                       const std::string& zMenuCaption, host::Flag& bHasSubMenus);
+    void EditLabel(const std::string& zID, const std::string& zCaption, const std::string& zText,
+                   const std::string& zToolTip, host::Flag& SplitCaption);
+    void EditTopButton(std::string& zID, std::string& zNewID, std::string& zCaption,
+                       host::Variant& zPicture, std::string& zToolTip, host::Flag& SplitCaption);
+    void AddTextBox(std::string& zID, std::string& zSubCat, std::string& zCaption,
+                    std::string& zToolTip, const std::string& txtName, int32_t txtWidth);
+    void AddProgressBar(std::string& zID, std::string& zSubCat, std::string& zCaption,
+                        std::string& zToolTip, const std::string& progName, int32_t& progWidth,
+                        int32_t minValue, int32_t maxValue);
+    void AddComboBoxItem(const std::string& ComboName, const std::string& ComboItem);
+    void TextBoxSetText(std::string& TextBoxName, std::string& TextBoxValue);
+    void DatePickerSetDate(const std::string& DatePickerName, const std::string& newDate);
+    std::string DatePickerGetDate(const std::string& DatePickerName);
+    std::string ComboBoxGetText(std::string& ComboName);
+    std::string TextBoxGetText(std::string& TextBoxName);
+    void ProgressBarReset(std::string& ProgBarName, int32_t& maxValue, int32_t& minValue);
+    void ProgressBarUpdate(std::string& ProgBarName, int32_t& curValue);
+    void LabelUpdate(std::string& LabelName, std::string& curValue);
+    void ComboBoxRefresh();
+    void AddDatePicker(std::string& zID, std::string& zSubCat, std::string& zCaption,
+                       std::string& zToolTip, const std::string& DatePickerName,
+                       int32_t DatePickerWidth = 1355,
+                       const std::string& DatePickerFormat = "yyyy-mm-dd");
+    void ComboBoxClear(const std::string& ComboName);
+    void AddLabel(std::string& zID, std::string& zSubCat, std::string& zCaption, host::Flag& zMore,
+                  std::string& zToolTip, host::Flag& SplitCaption, const std::string& zLabel);
+
+    // Late-bound access through the dispatch table. A get finds a property get, else a method;
+    // a put finds a property put, else a put by reference; a call finds a method, else a
+    // property get. A name with none of these raises 438.
+    host::Variant get(std::string_view name, const host::Args& args = {}) override;
+    void put(std::string_view name, const host::Variant& value) override;
+    host::Variant call(std::string_view name, host::Args& args) override;
+    using host::Object::call;
+    std::string typeName() const override { return "DEREdededUriderav"; }
+
+private:
+    // Tells the container, if there is one, that a property changed.
+    void notice(std::string_view key);
+
+    host::ControlSite* site_;
+    std::unique_ptr<host::Surface> surface_;
+    ControlState state_;
+};
+
+}  // namespace corvane::core

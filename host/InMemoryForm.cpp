@@ -1,0 +1,152 @@
+// The in-memory form's geometry, window state and late-bound members.
+#include "host/InMemoryForm.h"
+
+#include <cmath>
+
+#include "host/HostError.h"
+
+namespace corvane::host {
+namespace {
+
+constexpr int kCannotMoveMinMax = 384;
+
+int32_t toPixels(float twips) {
+    return int32_t(std::lround(double(twips) / 15.0));
+}
+
+float sizeArgument(const Variant& v) {
+    const float f = v.toSingle();
+    if (f < 0 || !std::isfinite(f)) throw HostError(err::InvalidPropertyValue);
+    return f;
+}
+
+}  // namespace
+
+InMemoryForm::InMemoryForm(float width, float height, WindowServices& services)
+    : services_(services), hwnd_(0), normal_{0, 0, width, height}, screen_{0, 0, 28800, 16200} {
+    hwnd_ = services_.createWindow();
+    syncWindow();
+}
+
+InMemoryForm::~InMemoryForm() {
+    if (!unloaded_) services_.destroyWindow(hwnd_);
+}
+
+const InMemoryForm::Rect& InMemoryForm::current() const {
+    return windowState_ == Maximized ? screen_ : normal_;
+}
+
+float InMemoryForm::left() const {
+    return current().left;
+}
+float InMemoryForm::top() const {
+    return current().top;
+}
+float InMemoryForm::width() const {
+    return current().width;
+}
+float InMemoryForm::height() const {
+    return current().height;
+}
+
+void InMemoryForm::requireNormal() const {
+    if (windowState_ != Normal) {
+        throw HostError(kCannotMoveMinMax,
+                        "A form can't be moved or sized while minimized or maximized", "Form");
+    }
+}
+
+void InMemoryForm::syncWindow() {
+    const Rect& r = current();
+    services_.setWindowRect(hwnd_, {toPixels(r.left), toPixels(r.top), toPixels(r.left + r.width),
+                                    toPixels(r.top + r.height)});
+}
+
+void InMemoryForm::move(float left, float top, std::optional<float> width,
+                        std::optional<float> height) {
+    requireNormal();
+    if ((width && *width < 0) || (height && *height < 0)) {
+        throw HostError(err::InvalidPropertyValue);
+    }
+    normal_.left = left;
+    normal_.top = top;
+    if (width) normal_.width = *width;
+    if (height) normal_.height = *height;
+    ++moveCount_;
+    syncWindow();
+}
+
+void InMemoryForm::setWindowState(int16_t state) {
+    if (state < Normal || state > Maximized) throw HostError(err::InvalidPropertyValue);
+    windowState_ = state;
+    syncWindow();
+}
+
+void InMemoryForm::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    services_.destroyWindow(hwnd_);
+}
+
+void InMemoryForm::setScreenSize(float width, float height) {
+    screen_.width = width;
+    screen_.height = height;
+    syncWindow();
+}
+
+Variant InMemoryForm::get(std::string_view name, const Args& args) {
+    if (sameName(name, "Left")) return Variant(left());
+    if (sameName(name, "Top")) return Variant(top());
+    if (sameName(name, "Width")) return Variant(width());
+    if (sameName(name, "Height")) return Variant(height());
+    if (sameName(name, "ScaleWidth")) return Variant(scaleWidth());
+    if (sameName(name, "ScaleHeight")) return Variant(scaleHeight());
+    if (sameName(name, "WindowState")) return Variant(windowState_);
+    if (sameName(name, "Caption")) return Variant(caption_);
+    if (sameName(name, "hwnd")) return Variant(int32_t(hwnd_));
+    if (sameName(name, "Unloaded")) return Variant::boolean(unloaded_);
+    return Object::get(name, args);
+}
+
+void InMemoryForm::put(std::string_view name, const Variant& value) {
+    if (sameName(name, "Left")) {
+        move(value.toSingle(), normal_.top);
+    } else if (sameName(name, "Top")) {
+        move(normal_.left, value.toSingle());
+    } else if (sameName(name, "Width") || sameName(name, "ScaleWidth")) {
+        move(normal_.left, normal_.top, sizeArgument(value));
+    } else if (sameName(name, "Height") || sameName(name, "ScaleHeight")) {
+        move(normal_.left, normal_.top, std::nullopt, sizeArgument(value));
+    } else if (sameName(name, "WindowState")) {
+        setWindowState(value.toInteger());
+    } else if (sameName(name, "Caption")) {
+        caption_ = value.toString();
+    } else {
+        Object::put(name, value);
+    }
+}
+
+Variant InMemoryForm::call(std::string_view name, Args& args) {
+    if (sameName(name, "Move")) {
+        if (args.empty() || args.size() > 4) {
+            throw HostError(err::InvalidProcedureCall,
+                            "Move takes a left, a top, a width and a "
+                            "height, of which only the left is needed");
+        }
+        auto given = [&](size_t i) { return i < args.size() && !args[i].isEmpty(); };
+        const float newLeft = args[0].toSingle();
+        const float newTop = given(1) ? args[1].toSingle() : normal_.top;
+        std::optional<float> newWidth, newHeight;
+        if (given(2)) newWidth = sizeArgument(args[2]);
+        if (given(3)) newHeight = sizeArgument(args[3]);
+        move(newLeft, newTop, newWidth, newHeight);
+        return {};
+    }
+    if (sameName(name, "Unload")) {
+        unload();
+        return {};
+    }
+    return Object::call(name, args);
+}
+
+}  // namespace corvane::host

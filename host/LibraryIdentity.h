@@ -1,0 +1,25 @@
+// The control library's own file name and title (not the host application's), which error
+// sources and the per-user settings are named after.
+#pragma once
+
+#include <string>
+
+namespace corvane::host {
+
+class LibraryIdentity {
+public:
+    // The file the library was loaded from: a shared library's own file when it is one, else
+    // the running binary it is linked into; or the name the host set.
+    static std::string fileName();
+    // fileName() without its last extension ("Corvane.ocx" gives "Corvane").
+    static std::string fileNameWithoutExtension();
+    // The application title: the one the host set, else fileNameWithoutExtension().
+    static std::string title();
+
+    // Lets a host name the library explicitly (a path or a bare name); an empty text goes back
+    // to the file found at run time.
+    static void setFileName(std::string name);
+    static void setTitle(std::string title);
+};
+
+}  // namespace corvane::host

@@ -1,0 +1,307 @@
+// The picture loader. Sections: common checks; GIF (giflib, first image on its logical screen);
+// BMP (own reader for uncompressed files); format recognition and files.
+#include "host/PictureLoader.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/HostError.h"
+#include "host/PngCodec.h"
+
+namespace corvane::host {
+namespace {
+
+// ---- Common checks ----------------------------------------------------------------------------
+
+// Larger pictures are refused before any pixel memory is reserved, so that a forged header
+// cannot ask for gigabytes.
+constexpr uint64_t MaxPixels = uint64_t(1) << 26;
+
+[[noreturn]] void invalid(std::string_view format, const std::string& source,
+                          const std::string& what) {
+    throw HostError(err::InvalidPicture,
+                    "Invalid picture: " + std::string(format) + " data of '" + source + "' " + what);
+}
+
+void checkSize(std::string_view format, const std::string& source, int64_t width,
+               int64_t height) {
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > MaxPixels) {
+        invalid(format, source,
+                "has an unsupported size of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
+    }
+}
+
+uint32_t opaque(uint8_t r, uint8_t g, uint8_t b) {
+    return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// ---- GIF ----------------------------------------------------------------------------------------
+
+struct MemoryReader {
+    std::span<const uint8_t> data;
+    size_t pos = 0;
+};
+
+// giflib's input callback: hands out what is left and signals the end by a short count, which
+// giflib turns into a read error.
+int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const size_t n = std::min(size_t(std::max(length, 0)), reader->data.size() - reader->pos);
+    if (n > 0) std::memcpy(out, reader->data.data() + reader->pos, n);
+    reader->pos += n;
+    return int(n);
+}
+
+std::string gifFault(int code) {
+    switch (code) {
+        case D_GIF_ERR_READ_FAILED: return "ends before the image is complete";
+        case D_GIF_ERR_NOT_GIF_FILE: return "has no GIF signature";
+        case D_GIF_ERR_NO_SCRN_DSCR: return "has no screen descriptor";
+        case D_GIF_ERR_NO_IMAG_DSCR: return "has no image descriptor";
+        case D_GIF_ERR_WRONG_RECORD: return "holds a block of unknown type";
+        case D_GIF_ERR_DATA_TOO_BIG: return "holds more pixel data than its image";
+        case D_GIF_ERR_IMAGE_DEFECT: return "holds damaged image data";
+        case D_GIF_ERR_EOF_TOO_SOON: return "ends inside its image data";
+        case D_GIF_ERR_NOT_ENOUGH_MEM: return "needs more memory than is available";
+        default: {
+            const char* text = GifErrorString(code);
+            return std::string("cannot be read: ") + (text ? text : "unknown fault");
+        }
+    }
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int ignored = 0;
+        DGifCloseFile(gif, &ignored);
+    }
+};
+
+std::shared_ptr<Picture> decodeGif(std::span<const uint8_t> data, std::string source) {
+    MemoryReader reader{data};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
+    if (!gif) invalid("GIF", source, gifFault(error));
+    auto fail = [&] { invalid("GIF", source, gifFault(gif->Error)); };
+
+    // Extensions before the first image; only the graphics control block matters here, and a
+    // later one overrides an earlier one as it would for that image.
+    int transparentIndex = -1;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) fail();
+        if (record == IMAGE_DESC_RECORD_TYPE) break;
+        if (record == TERMINATE_RECORD_TYPE) invalid("GIF", source, "holds no image");
+        if (record != EXTENSION_RECORD_TYPE) continue;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) fail();
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
+            GraphicsControlBlock gcb{};
+            if (DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK) {
+                transparentIndex = gcb.TransparentColor;
+            }
+        }
+        while (block) {
+            if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) fail();
+        }
+    }
+
+    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) fail();
+    const GifImageDesc& frame = gif->Image;
+    const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!colours || !colours->Colors || colours->ColorCount <= 0) {
+        invalid("GIF", source, "has no colour table");
+    }
+    if (frame.Width <= 0 || frame.Height <= 0) invalid("GIF", source, "has an empty image");
+    checkSize("GIF", source, frame.Width, frame.Height);
+
+    // Rows arrive in the file's order; an interlaced image sends every 8th row from row 0, then
+    // every 8th from 4, every 4th from 2 and every 2nd from 1.
+    const int fw = frame.Width;
+    const int fh = frame.Height;
+    std::vector<GifPixelType> indices(size_t(fw) * size_t(fh));
+    auto readRow = [&](int row) {
+        if (DGifGetLine(gif.get(), &indices[size_t(row) * size_t(fw)], fw) == GIF_ERROR) fail();
+    };
+    if (frame.Interlace) {
+        static constexpr int start[] = {0, 4, 2, 1};
+        static constexpr int step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int row = start[pass]; row < fh; row += step[pass]) readRow(row);
+        }
+    } else {
+        for (int row = 0; row < fh; ++row) readRow(row);
+    }
+
+    // The image is placed on its logical screen; screen pixels it does not cover stay clear. A
+    // screen of no size is taken to be the image's extent.
+    int64_t sw = gif->SWidth;
+    int64_t sh = gif->SHeight;
+    if (sw <= 0 || sh <= 0) {
+        sw = int64_t(frame.Left) + fw;
+        sh = int64_t(frame.Top) + fh;
+    }
+    checkSize("GIF", source, sw, sh);
+    std::vector<uint32_t> pixels(size_t(sw) * size_t(sh), 0);
+    for (int y = 0; y < fh; ++y) {
+        const int64_t sy = int64_t(frame.Top) + y;
+        if (sy < 0 || sy >= sh) continue;
+        for (int x = 0; x < fw; ++x) {
+            const int64_t sx = int64_t(frame.Left) + x;
+            if (sx < 0 || sx >= sw) continue;
+            const int index = indices[size_t(y) * size_t(fw) + size_t(x)];
+            uint32_t argb = 0;
+            if (index != transparentIndex) {
+                // An index beyond the colour table shows black, as viewers do.
+                argb = index < colours->ColorCount ? opaque(colours->Colors[index].Red,
+                                                            colours->Colors[index].Green,
+                                                            colours->Colors[index].Blue)
+                                                   : opaque(0, 0, 0);
+            }
+            pixels[size_t(sy) * size_t(sw) + size_t(sx)] = argb;
+        }
+    }
+    return std::make_shared<Picture>(int(sw), int(sh), std::move(pixels), std::move(source));
+}
+
+// ---- BMP ----------------------------------------------------------------------------------------
+
+uint16_t le16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
+uint32_t le32(std::span<const uint8_t> d, size_t at) {
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
+           uint32_t(d[at + 3]) << 24;
+}
+
+// An uncompressed file with a BITMAPINFOHEADER (or one of its longer successors, whose extra
+// fields are not needed for uncompressed data): 1, 4 and 8 bits through a palette, 24 and 32
+// bits direct. A positive height stores the rows bottom-up, a negative one top-down.
+std::shared_ptr<Picture> decodeBmp(std::span<const uint8_t> d, std::string source) {
+    constexpr size_t FileHeader = 14;
+    if (d.size() < FileHeader + 4) invalid("BMP", source, "ends inside its file header");
+    const uint64_t pixelOffset = le32(d, 10);
+    const uint64_t infoSize = le32(d, 14);
+    if (infoSize < 40) {
+        invalid("BMP", source,
+                "has an unsupported info header of " + std::to_string(infoSize) + " bytes");
+    }
+    if (d.size() < FileHeader + 40) invalid("BMP", source, "ends inside its info header");
+    const int64_t width = int32_t(le32(d, 18));
+    const int64_t rawHeight = int32_t(le32(d, 22));
+    const int planes = le16(d, 26);
+    const int bits = le16(d, 28);
+    const uint32_t compression = le32(d, 30);
+    const uint64_t coloursUsed = le32(d, 46);
+
+    if (planes != 1) invalid("BMP", source, "has " + std::to_string(planes) + " planes, not 1");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
+        invalid("BMP", source, "has an unsupported depth of " + std::to_string(bits) + " bits");
+    }
+    if (compression != 0) {
+        invalid("BMP", source,
+                "uses compression " + std::to_string(compression) + "; only uncompressed data "
+                                                                    "is supported");
+    }
+    const bool topDown = rawHeight < 0;
+    const int64_t height = topDown ? -rawHeight : rawHeight;
+    checkSize("BMP", source, width, height);
+
+    // The palette follows the info header: blue, green, red and one unused byte per entry.
+    std::vector<uint32_t> palette;
+    if (bits <= 8) {
+        const uint64_t maxEntries = uint64_t(1) << bits;
+        const uint64_t entries = coloursUsed == 0 ? maxEntries : coloursUsed;
+        if (entries > maxEntries) {
+            invalid("BMP", source,
+                    "declares " + std::to_string(entries) + " palette entries for " +
+                        std::to_string(bits) + "-bit pixels");
+        }
+        const uint64_t paletteStart = FileHeader + infoSize;
+        if (paletteStart + entries * 4 > d.size()) invalid("BMP", source, "ends inside its palette");
+        for (uint64_t i = 0; i < entries; ++i) {
+            const size_t at = size_t(paletteStart + i * 4);
+            palette.push_back(opaque(d[at + 2], d[at + 1], d[at]));
+        }
+    }
+
+    // Rows are padded to whole 32-bit words; the last row needs only its own bytes.
+    const uint64_t rowBytes = (uint64_t(width) * uint64_t(bits) + 7) / 8;
+    const uint64_t stride = (uint64_t(width) * uint64_t(bits) + 31) / 32 * 4;
+    const uint64_t needed = pixelOffset + uint64_t(height - 1) * stride + rowBytes;
+    if (needed > d.size()) {
+        invalid("BMP", source,
+                "ends before its pixel rows are complete (needs " + std::to_string(needed) +
+                    " bytes, has " + std::to_string(d.size()) + ")");
+    }
+
+    const int w = int(width);
+    const int h = int(height);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const int fileRow = topDown ? y : h - 1 - y;
+        const size_t row = size_t(pixelOffset + uint64_t(fileRow) * stride);
+        uint32_t* out = &pixels[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) {
+            if (bits == 24 || bits == 32) {
+                // The fourth byte of a 32-bit pixel is unused in uncompressed files.
+                const size_t at = row + size_t(x) * size_t(bits / 8);
+                out[x] = opaque(d[at + 2], d[at + 1], d[at]);
+                continue;
+            }
+            const size_t bit = size_t(x) * size_t(bits);
+            const uint8_t byte = d[row + bit / 8];
+            const unsigned index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            if (index >= palette.size()) {
+                invalid("BMP", source,
+                        "uses colour " + std::to_string(index) + " of a palette of " +
+                            std::to_string(palette.size()));
+            }
+            out[x] = palette[index];
+        }
+    }
+    return std::make_shared<Picture>(w, h, std::move(pixels), std::move(source));
+}
+
+// ---- Format recognition and files ---------------------------------------------------------------
+
+bool startsWith(std::span<const uint8_t> d, std::string_view magic) {
+    return d.size() >= magic.size() && std::memcmp(d.data(), magic.data(), magic.size()) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> decodePicture(std::span<const uint8_t> bytes, std::string source) {
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a")) {
+        return decodeGif(bytes, std::move(source));
+    }
+    if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return decodePng(bytes, std::move(source));
+    if (startsWith(bytes, "BM")) return decodeBmp(bytes, std::move(source));
+    if (bytes.empty()) {
+        throw HostError(err::InvalidPicture, "Invalid picture: '" + source + "' holds no data");
+    }
+    throw HostError(err::InvalidPicture,
+                    "Invalid picture: '" + source + "' is not GIF, PNG or BMP data");
+}
+
+std::shared_ptr<Picture> loadPictureFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw HostError(err::FileNotFound, "File not found: '" + path + "'");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !std::filesystem::is_regular_file(status) || !in) {
+        throw HostError(err::FileAccess, "Cannot read the picture file '" + path + "'");
+    }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw HostError(err::FileAccess, "Cannot read the picture file '" + path + "'");
+    return decodePicture(bytes, "file:" + path);
+}
+
+}  // namespace corvane::host

@@ -1,0 +1,343 @@
+// A control's drawing surface: the elements and their front-to-back order, the surface's own
+// properties, observers, and the routing of mouse and field input to handlers by element name.
+//
+// Sections: creation and lookup; order; surface properties; observers and element notices;
+// mouse routing; field input.
+//
+// Handlers and observers may load and unload elements, replace handlers and feed input back into
+// the surface while they run. Delivery therefore settles every piece of routing state before it
+// calls out, never touches an element after a call that may have unloaded it, and calls a copy
+// of the handler so that replacing it from inside does not destroy the running function.
+#include "host/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "host/HostError.h"
+
+namespace corvane::host {
+namespace {
+
+bool isField(const Element& e) {
+    switch (e.kind()) {
+        case ElementKind::TextBox:
+        case ElementKind::ComboBox:
+        case ElementKind::ProgressBar:
+        case ElementKind::DatePicker:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool contains(const Element& e, float x, float y) {
+    return x >= e.left() && x < e.left() + e.width() && y >= e.top() && y < e.top() + e.height();
+}
+
+// Hidden lists are stores and never take the mouse.
+bool takesMouse(const Element& e) {
+    return e.visible() && e.kind() != ElementKind::List;
+}
+
+// The element named so if it is still loaded, else null. Used after a handler has run, when the
+// element that was being served may have been unloaded.
+Element* findLoaded(Surface& s, const std::string& name, int16_t index) {
+    if (index < 0) return s.hasSingle(name) ? &s.single(name) : nullptr;
+    if (!s.hasArray(name)) return nullptr;
+    ElementArray& a = s.array(name);
+    return a.exists(index) ? &a[index] : nullptr;
+}
+
+// Tells each observer that is still registered when its turn comes; observers may remove
+// themselves or others while being told.
+template <class F>
+void tell(const std::vector<SurfaceObserver*>& observers, F&& f) {
+    const std::vector<SurfaceObserver*> snapshot = observers;
+    for (SurfaceObserver* o : snapshot) {
+        if (std::find(observers.begin(), observers.end(), o) != observers.end()) f(*o);
+    }
+}
+
+void requireKind(const Element& e, ElementKind kind) {
+    if (e.kind() != kind) throw HostError(err::MemberNotSupported);
+}
+
+}  // namespace
+
+// ---- Creation and lookup ----
+
+Surface::Surface(std::string name, float width, float height, const TextMetrics& metrics)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      font_(std::make_shared<Font>()),
+      metrics_(&metrics) {}
+
+Surface::~Surface() = default;
+
+Element& Surface::addSingle(const std::string& name, ElementKind kind, ElementProps props) {
+    if (hasSingle(name) || hasArray(name)) throw std::logic_error("duplicate element " + name);
+    auto e = std::make_unique<Element>(*this, name, int16_t(-1), kind, std::move(props));
+    Element& ref = *e;
+    singles_.emplace(name, std::move(e));
+    place(ref, false);
+    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(ref); });
+    return ref;
+}
+
+ElementArray& Surface::addArray(const std::string& name, ElementKind kind, ElementProps props) {
+    if (hasSingle(name) || hasArray(name)) throw std::logic_error("duplicate element " + name);
+    auto a = std::make_unique<ElementArray>(*this, name, kind, std::move(props));
+    ElementArray& ref = *a;
+    arrays_.emplace(name, std::move(a));
+    Element& first = ref[0];
+    place(first, false);
+    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(first); });
+    return ref;
+}
+
+Element& Surface::single(const std::string& name) {
+    auto it = singles_.find(name);
+    if (it == singles_.end()) throw std::logic_error("no single element " + name);
+    return *it->second;
+}
+
+ElementArray& Surface::array(const std::string& name) {
+    auto it = arrays_.find(name);
+    if (it == arrays_.end()) throw std::logic_error("no element array " + name);
+    return *it->second;
+}
+
+bool Surface::hasSingle(const std::string& name) const {
+    return singles_.count(name) != 0;
+}
+
+bool Surface::hasArray(const std::string& name) const {
+    return arrays_.count(name) != 0;
+}
+
+// ---- Order ----
+
+void Surface::place(Element& e, bool atFront) {
+    if (atFront) {
+        order_.insert(order_.begin(), &e);
+    } else {
+        order_.push_back(&e);
+    }
+}
+
+int Surface::zOrder(const Element& e) const {
+    auto it = std::find(order_.begin(), order_.end(), &e);
+    return it == order_.end() ? -1 : int(it - order_.begin());
+}
+
+void Surface::bringToFront(Element& e) {
+    auto it = std::find(order_.begin(), order_.end(), &e);
+    if (it == order_.end()) throw std::logic_error("element not on the surface: " + e.name());
+    if (it == order_.begin()) return;
+    std::rotate(order_.begin(), it, it + 1);
+    tell(observers_, [](SurfaceObserver& o) { o.orderChanged(); });
+}
+
+// ---- Surface properties ----
+
+void Surface::setWidth(float w) {
+    if (std::isnan(w) || w < 0) throw HostError(err::InvalidPropertyValue);
+    if (width_ == w) return;
+    width_ = w;
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+void Surface::setHeight(float h) {
+    if (std::isnan(h) || h < 0) throw HostError(err::InvalidPropertyValue);
+    if (height_ == h) return;
+    height_ = h;
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+void Surface::setBackColor(int32_t c) {
+    if (backColor_ == c) return;
+    backColor_ = c;
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+// The surface always has a font, so views and auto-size labels never meet a null one.
+void Surface::setFont(FontRef f) {
+    if (!f) throw HostError(err::InvalidPropertyValue);
+    if (font_ == f) return;
+    font_ = std::move(f);
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+void Surface::setBackgroundPicture(PictureRef p) {
+    if (background_ == p) return;
+    background_ = std::move(p);
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+void Surface::repaint() {
+    ++repaints_;
+    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+}
+
+// ---- Observers and element notices ----
+
+void Surface::addObserver(SurfaceObserver* o) {
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
+        observers_.push_back(o);
+    }
+}
+
+void Surface::removeObserver(SurfaceObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void Surface::notifyChanged(const Element& e) {
+    tell(observers_, [&](SurfaceObserver& o) { o.elementChanged(e); });
+}
+
+void Surface::notifyLoaded(Element& e) {
+    place(e, true);
+    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(e); });
+}
+
+// The element is still alive here but about to go: nothing may keep pointing at it.
+void Surface::notifyUnloaded(Element& e) {
+    order_.erase(std::remove(order_.begin(), order_.end(), &e), order_.end());
+    if (captured_ == &e) {
+        captured_ = nullptr;
+        capturedButton_ = 0;
+    }
+    if (lastPress_ == &e) {
+        lastPress_ = nullptr;
+        lastPressValid_ = false;
+    }
+    tell(observers_, [&](SurfaceObserver& o) { o.elementUnloaded(e); });
+}
+
+// ---- Mouse routing ----
+
+// Field elements are windows of their own and lie above every picture and label whatever the
+// order, so they are looked for first.
+Element* Surface::hitTest(float x, float y) const {
+    for (Element* e : order_) {
+        if (isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
+    }
+    for (Element* e : order_) {
+        if (!isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
+    }
+    return nullptr;
+}
+
+void Surface::onMouse(const std::string& elementName, MouseHandler h) {
+    mouseHandlers_[elementName] = std::move(h);
+}
+
+void Surface::onField(const std::string& elementName, FieldHandler h) {
+    fieldHandlers_[elementName] = std::move(h);
+}
+
+// Reads all it needs from the element before the handler runs; the element may be gone after.
+void Surface::deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button,
+                      int16_t shift) {
+    auto it = mouseHandlers_.find(e.name());
+    if (it == mouseHandlers_.end() || !it->second) return;
+    const MouseHandler handler = it->second;
+    const MouseEvent event{kind, button, shift, x - e.left(), y - e.top()};
+    handler(e.index(), event);
+}
+
+void Surface::mouseMove(float x, float y, int16_t button, int16_t shift) {
+    Element* target = captured_ ? captured_ : hitTest(x, y);
+    if (target) deliver(*target, MouseEventKind::Move, x, y, button, shift);
+}
+
+// A press while another button is held goes to the element that has the mouse already. A double
+// click takes the same element and button within the double-click time; the press after a double
+// click starts afresh.
+void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t timeMs) {
+    Element* target = captured_ ? captured_ : hitTest(x, y);
+    if (!target) {
+        lastPressValid_ = false;
+        return;
+    }
+    const int64_t since = timeMs - lastPressMs_;
+    const bool doubleClick = lastPressValid_ && lastPress_ == target &&
+                             lastPressButton_ == button && since >= 0 && since <= doubleClickMs_;
+    if (doubleClick) {
+        lastPressValid_ = false;
+    } else {
+        lastPress_ = target;
+        lastPressButton_ = button;
+        lastPressMs_ = timeMs;
+        lastPressValid_ = true;
+    }
+    captured_ = target;
+    capturedButton_ = int16_t(capturedButton_ | button);
+    deliver(*target, doubleClick ? MouseEventKind::DblClick : MouseEventKind::Down, x, y, button,
+            shift);
+}
+
+// The release that lets the last held button go ends the capture; it is a click when it happens
+// over the pressed element, judged as the release arrives, and when the element is still
+// loaded once the release handler has run.
+void Surface::mouseUp(float x, float y, int16_t button, int16_t shift) {
+    if (!captured_) {
+        if (Element* target = hitTest(x, y))
+            deliver(*target, MouseEventKind::Up, x, y, button, shift);
+        return;
+    }
+    Element* target = captured_;
+    capturedButton_ = int16_t(capturedButton_ & ~button);
+    const bool ends = capturedButton_ == 0;
+    if (ends) captured_ = nullptr;
+    const bool over = ends && hitTest(x, y) == target;
+    const std::string name = target->name();
+    const int16_t index = target->index();
+    deliver(*target, MouseEventKind::Up, x, y, button, shift);
+    if (!over) return;
+    if (Element* still = findLoaded(*this, name, index)) {
+        deliver(*still, MouseEventKind::Click, x, y, button, shift);
+    }
+}
+
+// ---- Field input ----
+
+namespace {
+
+void runField(const std::map<std::string, FieldHandler>& handlers, const std::string& name,
+              int16_t index, FieldEventKind kind) {
+    auto it = handlers.find(name);
+    if (it == handlers.end() || !it->second) return;
+    const FieldHandler handler = it->second;
+    handler(index, kind);
+}
+
+}  // namespace
+
+void Surface::userType(Element& textBox, std::string text) {
+    requireKind(textBox, ElementKind::TextBox);
+    const std::string name = textBox.name();
+    const int16_t index = textBox.index();
+    textBox.setText(std::move(text));
+    runField(fieldHandlers_, name, index, FieldEventKind::Change);
+}
+
+void Surface::userPick(Element& comboBox, int entry) {
+    requireKind(comboBox, ElementKind::ComboBox);
+    const std::string name = comboBox.name();
+    const int16_t index = comboBox.index();
+    comboBox.setText(comboBox.item(entry));
+    runField(fieldHandlers_, name, index, FieldEventKind::Click);
+}
+
+void Surface::userCloseUp(Element& datePicker, DateValue date) {
+    requireKind(datePicker, ElementKind::DatePicker);
+    const std::string name = datePicker.name();
+    const int16_t index = datePicker.index();
+    datePicker.setDate(date);
+    runField(fieldHandlers_, name, index, FieldEventKind::CloseUp);
+}
+
+}  // namespace corvane::host

@@ -1,0 +1,48 @@
+// Files the controls make and drop again: the temporary folder, uniquely named files created
+// exclusively, whole-file reads and writes, and the atomic replacement that saved files use.
+#pragma once
+
+#include <sys/types.h>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::host {
+
+// $TMPDIR when it is set and not empty, else /tmp; never with a trailing separator (except "/").
+std::string temporaryFolder();
+
+// Creates a new empty file in folder (the temporary folder when empty) whose name is prefix, a
+// unique part chosen here and ".tmp". The file is created exclusively with mode 0600, so no
+// other process can have made or opened it first. Returns its path. Error 75 when the folder
+// cannot hold it, 5 for a prefix with a path separator in it.
+std::string createUniqueFile(const std::string& folder, std::string_view prefix);
+
+// Joins a folder and a name with one separator.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// Creates or truncates path and writes bytes into it. Error 75 on failure.
+void writeFile(const std::string& path, std::span<const uint8_t> bytes);
+void writeFile(const std::string& path, std::string_view text);
+
+// The whole content of a file. Error 53 when it does not exist, 75 when it cannot be read.
+std::vector<uint8_t> readFile(const std::string& path);
+std::string readTextFile(const std::string& path);
+
+// Deletes a file. Error 53 when it does not exist, 75 when it cannot be deleted.
+void removeFile(const std::string& path);
+
+bool fileExists(const std::string& path);
+
+// Replaces path with text so that a reader sees either the old file or the whole new one,
+// never a part: the text goes into a new file created exclusively in the same folder, is
+// flushed to disk and renamed over path. On failure the new file is removed, path is left as it
+// was, and error 75 is raised.
+void replaceFileAtomically(const std::string& path, std::string_view text, mode_t mode = 0644);
+
+// Creates folder and its missing parents with mode (an existing folder is fine). Error 75.
+void makeFolders(const std::string& folder, mode_t mode = 0700);
+
+}  // namespace corvane::host
