@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "core/ControlState.h"
+#include "host/ContainedControl.h"
 #include "host/ControlSite.h"
 #include "host/Font.h"
 #include "host/Object.h"
 #include "host/Picture.h"
+#include "host/PropertyBag.h"
 #include "host/Surface.h"
 #include "host/TextMetrics.h"
 #include "host/Variant.h"
@@ -20,9 +22,9 @@
 namespace corvane::core {
 
 // Every public operation runs its steps through core::step, so a step whose host call fails is
-// skipped and nothing reaches the host. Members of the interface that have no definition yet are
-// declared only; their dispatch entries carry no invoker, so a late-bound use raises 438.
-class DEREdededUriderav : public host::Object {
+// skipped and nothing reaches the host. Interface members without a body yet are declared only;
+// their dispatch entries carry no invoker, so a late-bound use raises 438.
+class DEREdededUriderav : public host::Object, public host::ContainedControl {
 public:
     // The site may be null (no container): property-changed notices then go nowhere.
     explicit DEREdededUriderav(host::ControlSite* site = nullptr,
@@ -113,6 +115,14 @@ public:
     void ComboBoxClear(const std::string& ComboName);
     void AddLabel(std::string& zID, std::string& zSubCat, std::string& zCaption, host::Flag& zMore,
                   std::string& zToolTip, host::Flag& SplitCaption, const std::string& zLabel);
+
+    // The container's lifecycle calls. They are not members of the dispatch interface.
+    void Initialize() override;
+    void InitProperties() override;
+    void ReadProperties(host::PropertyBag& bag) override;
+    void WriteProperties(host::PropertyBag& bag) override;
+    void Show() override;
+    void Terminate() override;
 
     // Late-bound access through the dispatch table. A get finds a property get, else a method;
     // a put finds a property put, else a put by reference; a call finds a method, else a

@@ -202,13 +202,6 @@ std::span<const DesignElement> elementCatalogue() {
     return Catalogue;
 }
 
-const DesignElement* findDesignElement(std::string_view name) {
-    for (const DesignElement& e : Catalogue) {
-        if (e.name == name) return &e;
-    }
-    return nullptr;
-}
-
 host::ElementProps designProps(const DesignElement& e) {
     const DesignProps& d = e.props;
     host::ElementProps p;

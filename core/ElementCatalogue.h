@@ -52,9 +52,6 @@ struct DesignElement {
 // All design elements, frontmost first: the order in which the surface creates them.
 std::span<const DesignElement> elementCatalogue();
 
-// The row of that name (exact case), or null.
-const DesignElement* findDesignElement(std::string_view name);
-
 // The element properties a row describes.
 host::ElementProps designProps(const DesignElement& e);
 

@@ -13,7 +13,7 @@ namespace corvane::core {
 // The separator used where a routine is given an empty one: the character of code 253 in the
 // Western code page, which in our UTF-8 text is the code point U+00FD ("ý") in its two bytes.
 // A separator may be any non-empty text; this one is simply unlikely to occur in identifiers.
-inline constexpr std::string_view kFallbackSeparator = "\xC3\xBD";
+inline constexpr std::string_view kFallbackSeparator = "\u00FD";
 
 // A list of texts with a lower bound, so that lists from any source can be searched by index.
 // The lists SplitOneBased makes start at 0 with an empty entry 0.
@@ -68,8 +68,7 @@ bool IsNumeric(std::string_view text, std::string_view localeName);
 // 1..k the pieces (an empty text has none). A fixedCount other than -1 cuts or pads the list so
 // that its upper bound is exactly fixedCount; other negative counts are ignored. Returns the
 // upper bound.
-int SplitOneBased(std::string_view text, std::string_view separator, int fixedCount,
-                  TextList& out);
+int SplitOneBased(std::string_view text, std::string_view separator, int fixedCount, TextList& out);
 
 // Entries 1..ubound, each trimmed, joined by the separator; entry 0 is never used. A null list
 // (not a list) and a list with upper bound 0 give "".

@@ -228,7 +228,7 @@ bool parseIso(std::string_view t, DateValue& out) {
         if (!tokens[i].number || tokens[i].text.size() > (i == 0 ? 4u : 2u)) return false;
         if (i > 0 && tokens[i].separatorBefore != "-") return false;
     }
-    int64_t y, m, d;
+    int64_t y = 0, m = 0, d = 0;
     toInt(tokens[0].text, y);
     toInt(tokens[1].text, m);
     toInt(tokens[2].text, d);

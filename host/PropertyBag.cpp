@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -136,6 +138,19 @@ Json realToJson(double v) {
     return v;
 }
 
+// A single as the shortest decimal that reads back as the same single, so that 0.1f is
+// written 0.1 rather than as the double it widens to.
+double shortestSingle(float v) {
+    if (!std::isfinite(v)) return double(v);
+    char buffer[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(v));
+        const double d = std::strtod(buffer, nullptr);
+        if (float(d) == v) return d;
+    }
+    return double(v);
+}
+
 Json fontToJson(const FontDesc& f) {
     Json j;
     j["name"] = f.name;
@@ -171,7 +186,7 @@ Json valueToJson(const Variant& v) {
             j["long"] = v.toLong();
             break;
         case VarType::Single:
-            j["single"] = realToJson(double(v.toSingle()));
+            j["single"] = realToJson(shortestSingle(v.toSingle()));
             break;
         case VarType::Double:
             j["double"] = realToJson(v.toDouble());

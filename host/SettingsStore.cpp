@@ -153,10 +153,13 @@ std::string SettingsStore::safeFileName(std::string_view app) {
                           (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_' || c == '.';
         name += keep ? c : '_';
     }
-    // No leading dot: that rules out "." and ".." and hidden files alike.
+    // No leading dot: that rules out "." and ".." and hidden files alike; and no ".." inside.
     for (char& c : name) {
         if (c != '.') break;
         c = '_';
+    }
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] == '.' && name[i - 1] == '.') name[i] = '_';
     }
     return name.empty() ? "_" : name;
 }

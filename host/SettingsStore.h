@@ -28,8 +28,9 @@ public:
 
     // $XDG_CONFIG_HOME/corvane when that is an absolute path, else $HOME/.config/corvane.
     static std::string defaultFolder();
-    // An application name made into a file name: no separators, no "." or ".." and no leading
-    // dot; characters other than letters, digits, blank, '-', '_' and '.' become '_'.
+    // An application name made into a file name: no separators, no leading dot (so no "." or
+    // ".."), no ".." inside; characters other than letters, digits, blank, '-', '_' and '.'
+    // become '_'.
     static std::string safeFileName(std::string_view app);
 
     // The escaped forms written into the file, so that no text can start a line or a section:

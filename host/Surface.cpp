@@ -10,6 +10,8 @@
 // of the handler so that replacing it from inside does not destroy the running function.
 #include "host/Surface.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -262,6 +264,11 @@ void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t
         lastPressValid_ = false;
         return;
     }
+    if (timeMs < 0) {
+        timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    }
     const int64_t since = timeMs - lastPressMs_;
     const bool doubleClick = lastPressValid_ && lastPress_ == target &&
                              lastPressButton_ == button && since >= 0 && since <= doubleClickMs_;
@@ -273,6 +280,7 @@ void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t
         lastPressMs_ = timeMs;
         lastPressValid_ = true;
     }
+    if (!captured_) doubleClickPress_ = doubleClick;
     captured_ = target;
     capturedButton_ = int16_t(capturedButton_ | button);
     deliver(*target, doubleClick ? MouseEventKind::DblClick : MouseEventKind::Down, x, y, button,
@@ -292,7 +300,8 @@ void Surface::mouseUp(float x, float y, int16_t button, int16_t shift) {
     capturedButton_ = int16_t(capturedButton_ & ~button);
     const bool ends = capturedButton_ == 0;
     if (ends) captured_ = nullptr;
-    const bool over = ends && hitTest(x, y) == target;
+    // The release of a double click's second press is no click of its own.
+    const bool over = ends && !doubleClickPress_ && hitTest(x, y) == target;
     const std::string name = target->name();
     const int16_t index = target->index();
     deliver(*target, MouseEventKind::Up, x, y, button, shift);

@@ -96,9 +96,10 @@ public:
     // (fields lie in front of pictures and labels); the element that got a press gets the moves
     // and the release until the release; a release over that element gives a click; a second
     // press on the same element within doubleClickMs of the first gives a double click instead
-    // of a press. Times are in milliseconds from any fixed start.
+    // of a press, and its release gives no second click. Times are in milliseconds from any fixed
+    // start; a negative time means now, read from the monotonic clock.
     void mouseMove(float x, float y, int16_t button = 0, int16_t shift = 0);
-    void mouseDown(float x, float y, int16_t button, int16_t shift = 0, int64_t timeMs = 0);
+    void mouseDown(float x, float y, int16_t button, int16_t shift = 0, int64_t timeMs = -1);
     void mouseUp(float x, float y, int16_t button, int16_t shift = 0);
     void setDoubleClickMs(int64_t ms) { doubleClickMs_ = ms; }
     // The element that would get a press at the point, or null.
@@ -140,6 +141,7 @@ private:
     int16_t lastPressButton_ = 0;
     int64_t lastPressMs_ = 0;
     bool lastPressValid_ = false;
+    bool doubleClickPress_ = false;  // the held press was a double click
     int64_t doubleClickMs_ = 500;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,9 @@ TEST_F(SurfaceTest, DoubleClickSequenceAndTheThirdPress) {
     surface.mouseDown(150, 150, 1, 0, 300);  // within 200 of the second, but that was a double
     surface.mouseUp(150, 150, 1);
     surface.mouseDown(150, 150, 1, 0, 550);  // 250 after the third: too late
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Down", "Up", "Click", "DblClick", "Up", "Click",
-                                               "Down", "Up", "Click", "Down"}));
+    // As the form package does it: the release of the second press is no click of its own.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Down", "Up", "Click", "DblClick", "Up", "Down",
+                                               "Up", "Click", "Down"}));
 }
 
 TEST_F(SurfaceTest, HandlersGetTheMemberIndex) {
@@ -306,7 +308,7 @@ TEST_F(SurfaceTest, AnUnloadedMemberIsForgottenForDoubleClicks) {
     surface.mouseDown(150, 150, 1, 0, 0);
     surface.mouseUp(150, 150, 1);
     hits->unload(1);
-    hits->load(1).setVisible(true);  // may well reuse the same memory
+    hits->load(1).setVisible(true);  // often at the address of the one unloaded
     surface.mouseDown(150, 150, 1, 0, 100);
     EXPECT_EQ(kinds, (std::vector<std::string>{"1Down", "1Up", "1Click", "1Down"}));
 }
@@ -361,6 +363,33 @@ TEST_F(SurfaceTest, FieldHandlerRunsEvenWhenAnObserverUnloadsTheField) {
     surface.removeObserver(&unloader);
     EXPECT_EQ(indexes, (std::vector<int>{1}));
     EXPECT_FALSE(boxes.exists(1));
+}
+
+// An observer that removes and destroys another while both are being told: the removed one must
+// not be called afterwards (ASan would see the freed observer).
+TEST_F(SurfaceTest, ObserverMayRemoveAnotherWhileBeingTold) {
+    auto victim = std::make_unique<Counter>();
+    struct Remover : SurfaceObserver {
+        Surface* surface;
+        std::unique_ptr<Counter>* victim;
+        int told = 0;
+        void elementChanged(const Element&) override {
+            ++told;
+            if (*victim) {
+                surface->removeObserver(victim->get());
+                victim->reset();
+            }
+        }
+    } remover;
+    remover.surface = &surface;
+    remover.victim = &victim;
+    surface.addObserver(&remover);
+    surface.addObserver(victim.get());
+    surface.single("face").setLeft(60);
+    surface.single("face").setLeft(70);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(remover.told, 2);
+    surface.removeObserver(&remover);
 }
 
 TEST_F(SurfaceTest, SurfacePropertiesNotifyOnlyOnChange) {

@@ -282,7 +282,7 @@ TEST_F(LabelRenderTest, TextDarkensPixelsInsideItsBoxAndNoneOutside) {
     EXPECT_GT(ink.count, 20);
     EXPECT_EQ(inkOutside(img, r, white), 0);
     // The text is dark (the fore colour is black), not just some other shade.
-    EXPECT_LT(qGray(img.pixel(ink.bounds.center())), 255);
+    EXPECT_GT(darkIn(img, r), 10);
 }
 
 TEST_F(LabelRenderTest, OpaqueBackFillsTheBoxTransparentDoesNot) {
@@ -430,9 +430,8 @@ TEST(QtTextMetrics, MeasuresLinesInWholePixels) {
     EXPECT_GT(home.width, 0);
     EXPECT_EQ(std::fmod(home.width, 15.0f), 0);
     EXPECT_EQ(std::fmod(home.height, 15.0f), 0);
-    // An 8.25 point line at 96 dpi is 11 pixels of em and roughly 13 to 14 of line spacing.
-    EXPECT_GE(home.height, tw(12));
-    EXPECT_LE(home.height, tw(15));
+    // Tahoma at 8.25 points has an 11 pixel em and, as the host draws it, 13 pixel lines.
+    EXPECT_EQ(home.height, tw(13));
 
     host::TextSize empty = metrics.measure("", regular);
     EXPECT_EQ(empty.width, 0);
@@ -440,7 +439,7 @@ TEST(QtTextMetrics, MeasuresLinesInWholePixels) {
 
     host::TextSize twoLines = metrics.measure("Home\r\nInsert Page", regular);
     EXPECT_EQ(twoLines.width, metrics.measure("Insert Page", regular).width);
-    EXPECT_NEAR(twoLines.height, 2 * home.height, 15);
+    EXPECT_EQ(twoLines.height, 2 * home.height);
 
     EXPECT_GT(metrics.measure("Home", bold).width, home.width);
     EXPECT_GT(metrics.measure("Home", large).height, home.height);

@@ -192,7 +192,7 @@ std::vector<uint8_t> encodeGif(const host::Picture& picture) {
         }
     }
     if (EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_ERROR) abandon("image");
-    std::vector<GifPixelType> row(size_t(w));
+    std::vector<GifPixelType> row(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint32_t p = picture.pixel(x, y);

@@ -49,7 +49,7 @@ const ThemePalette& paletteOf(ThemeEnum theme) {
         hex(0xE4E6E8), hex(0xA8B1BB), hex(0x1A1C20),
         hex(0x82848D), hex(0xFAC160), hex(0xDD7D32),
         hex(0x45474D), hex(0x1F2024), hex(0xE4E6E8),
-        hex(0x8E939A), hex(0xD6DBE1), hex(0xEBF0F2), hex(0x62666D), hex(0x4C4F55), hex(0xF2F3F5),
+        hex(0x8E939A), hex(0xCED3DA), hex(0xE6ECEE), hex(0x62666D), hex(0x4C4F55), hex(0xF2F3F5),
         hex(0xDEE1E4), hex(0x8A8E94), hex(0x9A9A9A),
         hex(0x4B4E54), hex(0x1E1F22),
     };
@@ -122,11 +122,12 @@ constexpr int BackgroundRows = 142;
 // The rows where the pieces stand on the background: tabs from row 26, categories from row 50.
 constexpr int TabRow = 26;
 constexpr int FrameRow = 50;
-// The category frame's caption band takes its lowest fifth.
+// The category frame's caption band takes its lowest fifth (rounded up, so that the launcher,
+// which stands 4 pixels above the frame's bottom, lies wholly within it).
 constexpr int FrameRows = 89;
-constexpr int CaptionRow = FrameRows - FrameRows / 5;
-// The launcher stands 4 pixels above the frame's bottom, within the caption band.
+constexpr int CaptionRow = FrameRows - (FrameRows + 4) / 5;
 constexpr int LauncherRow = FrameRows - 14 - 4;
+static_assert(LauncherRow >= CaptionRow);
 
 Colour bandAt(const ThemePalette& p, int row) {
     row = std::clamp(row, 0, BackgroundRows - 1);
@@ -291,23 +292,19 @@ void drawCustomGlyph(Canvas& c, Colour ink) {
     c.fill(polygon({{cx - 3, 13}, {cx + 3, 13}, {cx, 16}}), ink);
 }
 
-// ---- Dialog launcher (118 to 120) ---------------------------------------------------------------
+// ---- Category frame and dialog launcher (118 to 126) --------------------------------------------
 
-Colour captionAt(const ThemePalette& p, int frameRow, bool lit) {
-    const float t = float(frameRow - CaptionRow) / float(FrameRows - 1 - CaptionRow);
-    const Colour c = mix(p.captionTop, p.captionBottom, std::clamp(t, 0.0f, 1.0f));
-    return lit ? lighten(c, 0.3f) : c;
+// The inside of a category frame at one of its rows: the body ramp, a soft line, then the caption
+// band ramp. The launcher stands on the caption band and is matted against the same rows.
+Colour frameInside(const ThemePalette& p, int row, bool lit) {
+    auto light = [lit](Colour c, float t) { return lit ? lighten(c, t) : c; };
+    if (row < CaptionRow) {
+        return light(mix(p.frameTop, p.frameBottom, float(row) / float(CaptionRow - 1)), 0.35f);
+    }
+    const float t = float(row - CaptionRow) / float(FrameRows - 1 - CaptionRow);
+    const Colour band = light(mix(p.captionTop, p.captionBottom, std::clamp(t, 0.0f, 1.0f)), 0.3f);
+    return row == CaptionRow ? mix(band, p.frameLine, 0.45f) : band;
 }
-
-// A small square open at the lower right, with an arrow running into that corner.
-void drawLauncherGlyph(Canvas& c, Colour ink) {
-    c.fill(roundedRect(3, 3, 10, 4, 0), ink);
-    c.fill(roundedRect(3, 3, 4, 10, 0), ink);
-    c.fill(segment(6, 6, 9.6f, 9.6f, 0.6f), ink);
-    c.fill(polygon({{11.5f, 11.5f}, {7.2f, 11.5f}, {11.5f, 7.2f}}), ink);
-}
-
-// ---- Category frame (121 to 126) ----------------------------------------------------------------
 
 // A rounded frame in the body colour whose lowest fifth is the darker caption band; the right
 // piece leaves its last column to the background, the gap before the next category.
@@ -316,20 +313,20 @@ void drawFrame(Canvas& c, const ThemePalette& p, Piece piece, bool lit) {
     if (piece == Piece::Right) x1 -= 1;
     const float h = float(c.height());
     Shape frame = roundedRect(x0, 0, x1, h, 3);
-    const float split = float(CaptionRow) / h;
-    auto light = [lit](Colour col, float t) { return lit ? lighten(col, t) : col; };
-    c.fill(frame, vertical({{0, light(p.frameTop, 0.5f)},
-                            {split, light(p.frameBottom, 0.5f)},
-                            {split, captionAt(p, CaptionRow, lit)},
-                            {1, captionAt(p, FrameRows - 1, lit)}},
-                           0, h));
-    // A light line inside the outline over the body, and a soft line above the caption band.
+    c.fill(frame, [&](float, float y) { return frameInside(p, int(y), lit); });
+    // A light line inside the outline over the body.
     c.fill(intersect(insideBand(roundedRect(x0 + 1, 1, x1 - 1, h - 1, 2), 1),
                      [](float, float y) { return y - float(CaptionRow); }),
            Colour{255, 255, 255, lit ? 0.8f : 0.55f});
-    c.fill(intersect(frame, roundedRect(-100, float(CaptionRow), 100, float(CaptionRow) + 1, 0)),
-           p.frameLine.withAlpha(0.45f));
     c.fill(insideBand(frame, 1), lit ? lighten(p.frameLine, 0.15f) : p.frameLine);
+}
+
+// A small square open at the lower right, with an arrow running into that corner.
+void drawLauncherGlyph(Canvas& c, Colour ink) {
+    c.fill(roundedRect(3, 3, 10, 4, 0), ink);
+    c.fill(roundedRect(3, 3, 4, 10, 0), ink);
+    c.fill(segment(6, 6, 9.6f, 9.6f, 0.6f), ink);
+    c.fill(polygon({{11.5f, 11.5f}, {7.2f, 11.5f}, {11.5f, 7.2f}}), ink);
 }
 
 // ---- Tabs (127 to 132) --------------------------------------------------------------------------
@@ -430,12 +427,12 @@ std::shared_ptr<host::Picture> drawThemePicture(const theme::ThemeSlot& slot, Th
         case 118:
         case 119: {
             const bool lit = slot.slot == 119;
-            matte = [&p, lit](int row) { return captionAt(p, LauncherRow + row, lit); };
+            matte = [&p, lit](int row) { return frameInside(p, LauncherRow + row, lit); };
             drawLauncherGlyph(c, p.launcherGlyph);
             break;
         }
         case 120:
-            matte = [&p](int row) { return captionAt(p, LauncherRow + row, true); };
+            matte = [&p](int row) { return frameInside(p, LauncherRow + row, true); };
             drawYellowTile(c, 0, 0, float(c.width()), float(c.height()), 2);
             drawLauncherGlyph(c, LauncherGlyphOnYellow);
             break;

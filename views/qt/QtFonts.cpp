@@ -2,8 +2,12 @@
 #include "views/qt/QtFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -13,9 +17,11 @@ namespace corvane::views {
 
 namespace {
 
-// fonts-wine installs its faces outside the folders fontconfig searches.
+// fonts-wine installs its faces outside the folders fontconfig searches. Its Tahoma Bold is left
+// out on purpose: its outlines are no heavier than the regular face's, so bold captions would
+// not look bold; without it Qt emboldens the regular face, which does.
 constexpr const char* wineFontFolder = "/usr/share/wine/fonts/";
-constexpr const char* wineFontFiles[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
+constexpr const char* wineFontFiles[] = {"tahoma.ttf", "ms_sans_serif.ttf"};
 
 constexpr const char* lastResort = "DejaVu Sans";
 
@@ -75,7 +81,50 @@ QString resolveFamily(const std::string& name) {
     return lastResort;
 }
 
+uint16_t bigEndian16(const QByteArray& table, qsizetype at) {
+    return uint16_t((uint8_t(table[at]) << 8) | uint8_t(table[at + 1]));
+}
+
+QtFonts::LineMetrics computeLineMetrics(const QFont& font) {
+    QRawFont raw = QRawFont::fromFont(font);
+    QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    // usWinAscent and usWinDescent sit at bytes 74 and 76 of every version of the OS/2 table,
+    // unitsPerEm at byte 18 of the head table. The table is read rather than QRawFont's own
+    // units per em, which faces carrying bitmap strikes report wrongly.
+    if (os2.size() >= 78 && head.size() >= 20 && bigEndian16(head, 18) > 0) {
+        const double ppem = font.pointSizeF() * QtFonts::Dpi / 72.0;
+        const double scale = ppem / bigEndian16(head, 18);
+        double ascent = std::round(bigEndian16(os2, 74) * scale);
+        double descent = std::round(bigEndian16(os2, 76) * scale);
+        if (ascent + descent > 0) return {ascent, ascent + descent};
+    }
+    QFontMetricsF fm(font, &QtFonts::measureDevice());
+    return {fm.ascent(), fm.height()};
+}
+
 }  // namespace
+
+QtFonts::LineMetrics QtFonts::lineMetrics(const QFont& font) {
+    static std::map<QString, LineMetrics> cache;
+    const QString key = font.key();
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, computeLineMetrics(font)).first;
+    return it->second;
+}
+
+double QtFonts::lineWidth(const QString& line, const QFont& font) {
+    if (line.isEmpty()) return 0;
+    QTextLayout layout(line, font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setLineWidth(1e6);
+    layout.endLayout();
+    return l.naturalTextWidth();
+}
 
 QString QtFonts::family(const std::string& name) {
     ensureGuiApplication();

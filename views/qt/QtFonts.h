@@ -1,5 +1,5 @@
-// The host's font names as installed faces, and the 96 dpi that both painting and measuring use
-// so that a text measured for layout takes exactly the room it is painted in.
+// The host's font names as installed faces, their line metrics, and the 96 dpi that both painting
+// and measuring use so that a text measured for layout takes exactly the room it is painted in.
 #pragma once
 
 #include <QFont>
@@ -26,6 +26,21 @@ public:
     // else DejaVu Sans. Tahoma and MS Sans Serif are loaded from the fonts-wine folder when the
     // system's font configuration does not list them.
     static QString family(const std::string& name);
+
+    // The vertical metrics of a line in pixels at 96 dpi, as the host's own text drawing has
+    // them: ascent and descent each rounded to whole pixels from the face's Windows metrics
+    // (usWinAscent, usWinDescent), and no extra leading; these differ from the typographic
+    // metrics Qt uses (Tahoma at 8.25 points is 13 pixels a line here, 11 in Qt). Faces without
+    // those metrics use Qt's ascent and height.
+    struct LineMetrics {
+        double ascent = 0;
+        double height = 0;
+    };
+    static LineMetrics lineMetrics(const QFont& font);
+
+    // The width in pixels of one line of text laid out unwrapped, ink overhanging the last
+    // glyph's advance included, as the painter lays it out.
+    static double lineWidth(const QString& line, const QFont& font);
 
     // An image to paint on at 96 dpi, cleared to transparent.
     static QImage makeImage(int width, int height);

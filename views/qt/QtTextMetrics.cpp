@@ -15,16 +15,16 @@ QtTextMetrics::QtTextMetrics() {
     ensureGuiApplication();
 }
 
-const QFontMetricsF& QtTextMetrics::metricsFor(const host::FontDesc& font) const {
-    if (!lastFont_ || !(*lastFont_ == font)) {
-        lastMetrics_.emplace(QtFonts::font(font), &QtFonts::measureDevice());
-        lastFont_ = font;
+const QFont& QtTextMetrics::fontFor(const host::FontDesc& font) const {
+    if (!lastDesc_ || !(*lastDesc_ == font)) {
+        lastFont_ = QtFonts::font(font);
+        lastDesc_ = font;
     }
-    return *lastMetrics_;
+    return lastFont_;
 }
 
 host::TextSize QtTextMetrics::measure(std::string_view text, const host::FontDesc& font) const {
-    const QFontMetricsF& fm = metricsFor(font);
+    const QFont& f = fontFor(font);
     double widest = 0;
     int lines = 0;
     size_t start = 0;
@@ -33,13 +33,13 @@ host::TextSize QtTextMetrics::measure(std::string_view text, const host::FontDes
         std::string_view line =
             text.substr(start, end == std::string_view::npos ? end : end - start);
         widest = std::max(
-            widest, fm.horizontalAdvance(QString::fromUtf8(line.data(), qsizetype(line.size()))));
+            widest, QtFonts::lineWidth(QString::fromUtf8(line.data(), qsizetype(line.size())), f));
         ++lines;
         if (end == std::string_view::npos) break;
         start = end + 2;
     }
     const double px = QtFonts::TwipsPerPixel;
-    return {float(std::ceil(widest) * px), float(std::ceil(fm.lineSpacing() * lines) * px)};
+    return {float(std::ceil(widest) * px), float(QtFonts::lineMetrics(f).height * lines * px)};
 }
 
 }  // namespace corvane::views

@@ -2,7 +2,6 @@
 // label text; field elements; the element dispatch.
 #include "views/qt/SurfacePainter.h"
 
-#include <QFontMetricsF>
 #include <QPolygonF>
 #include <QString>
 #include <QTextLayout>
@@ -36,18 +35,19 @@ QString fromUtf8(const std::string& s) {
 // --- Label text -------------------------------------------------------------------------------
 
 // Draws text in the painter's font and pen with its top left at origin: paragraphs split at
-// CR LF, each wrapped at word boundaries to width pixels, every line aligned on its own and
-// placed one line spacing below the previous, as QtTextMetrics measures.
+// CR LF, each wrapped at word boundaries to width pixels, every line aligned on its own, one line
+// height (QtFonts::lineMetrics) below the previous and with its baseline at the host's ascent,
+// as QtTextMetrics measures.
 void paintText(QPainter& p, const QString& text, QPointF origin, double width,
                host::Alignment alignment) {
     const QFont font = p.font();
-    const double spacing = QFontMetricsF(font, p.device()).lineSpacing();
+    const QtFonts::LineMetrics metrics = QtFonts::lineMetrics(font);
     // A text measured to fit exactly must not wrap over rounding in the text engine.
     const double wrapWidth = width + 0.01;
     double y = 0;
     for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
         if (paragraph.isEmpty()) {
-            y += spacing;
+            y += metrics.height;
             continue;
         }
         QTextLayout layout(paragraph, font, p.device());
@@ -61,8 +61,8 @@ void paintText(QPainter& p, const QString& text, QPointF origin, double width,
             double x = 0;
             if (alignment == host::Alignment::Right) x = free;
             if (alignment == host::Alignment::Center) x = free / 2;
-            line.setPosition(QPointF(x, y));
-            y += spacing;
+            line.setPosition(QPointF(x, y + metrics.ascent - line.ascent()));
+            y += metrics.height;
         }
         layout.endLayout();
         layout.draw(&p, origin);
@@ -156,7 +156,7 @@ void paintList(QPainter& p, const Element& e, const QRect& r) {
     QFont font = QtFonts::font(e.font());
     p.setFont(font);
     p.setPen(fieldText);
-    double spacing = QFontMetricsF(font, p.device()).lineSpacing();
+    double spacing = QtFonts::lineMetrics(font).height;
     double y = inner.top() + 1;
     for (const std::string& entry : e.entries()) {
         if (y > inner.bottom()) break;

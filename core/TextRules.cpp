@@ -1,0 +1,327 @@
+// Text rules: splitting and joining, tokens, list lookups, caption normalising, the numeric test
+// and the permission rule, with case mapping and number separators from ICU's locale data.
+//
+// Sections: locales; case mapping; numbers; lists and tokens; captions; permissions.
+#include "core/TextRules.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace corvane::core {
+namespace {
+
+// ---- Locales --------------------------------------------------------------------------------
+
+std::string environmentLocale(const char* category) {
+    for (const char* var : {"LC_ALL", category, "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) return value;
+    }
+    return "C";
+}
+
+// "tr_TR.UTF-8" and "de_DE@euro" name the ICU locales "tr_TR" and "de_DE"; the C locale reads
+// as US English does.
+icu::Locale icuLocale(std::string_view name) {
+    std::string id(name.substr(0, name.find_first_of(".@")));
+    if (id.empty() || id == "C" || id == "POSIX") id = "en_US_POSIX";
+    return icu::Locale(id.c_str());
+}
+
+// ---- Case mapping ---------------------------------------------------------------------------
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string lowerIn(std::string_view text, const icu::Locale& locale) {
+    icu::UnicodeString u = toUnicode(text);
+    u.toLower(locale);
+    return toUtf8(u);
+}
+
+bool endsWord(UChar32 c) {
+    return c == 0 || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' ||
+           c == u' ';
+}
+
+std::string properIn(std::string_view text, const icu::Locale& locale) {
+    icu::UnicodeString lower = toUnicode(text);
+    lower.toLower(locale);
+    icu::UnicodeString out;
+    bool wordStart = true;
+    for (int32_t i = 0; i < lower.length();) {
+        const UChar32 c = lower.char32At(i);
+        const int32_t units = U16_LENGTH(c);
+        if (wordStart) {
+            // The title-case form of the one code point: the locale's upper case for a letter
+            // ("i" becomes "İ" under tr_TR), the proper form for digraphs ("ǆ" becomes "ǅ").
+            // Treating the piece as a whole string keeps ICU's word-break rules out of it.
+            icu::UnicodeString first(lower, i, units);
+            first.toTitle(nullptr, locale,
+                          U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_LOWERCASE |
+                              U_TITLECASE_NO_BREAK_ADJUSTMENT);
+            out.append(first);
+        } else {
+            out.append(c);
+        }
+        wordStart = endsWord(c);
+        i += units;
+    }
+    return toUtf8(out);
+}
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+struct NumberSeparators {
+    std::string decimal = ".";
+    std::vector<std::string> groups{","};
+};
+
+bool isSpaceLike(std::string_view s) {
+    return s == " " || s == "\u00A0" || s == "\u202F" || s == "\u2009";
+}
+
+NumberSeparators computeSeparators(std::string_view localeName) {
+    NumberSeparators seps;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icuLocale(localeName);
+    // People type ASCII digits whatever the locale's native digits are, so take the separators
+    // that go with Latin digits.
+    locale.setKeywordValue("numbers", "latn", status);
+    status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status)) return seps;
+    const std::string decimal =
+        toUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+    const std::string group =
+        toUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+    if (!decimal.empty()) seps.decimal = decimal;
+    seps.groups.clear();
+    if (!group.empty() && group != seps.decimal) seps.groups.push_back(group);
+    // Thousands written with a space are typed with whatever space the keyboard gives.
+    if (isSpaceLike(group)) {
+        for (const char* s : {" ", "\u00A0", "\u202F"}) {
+            if (group != s) seps.groups.push_back(s);
+        }
+    }
+    return seps;
+}
+
+const NumberSeparators& separatorsFor(std::string_view localeName) {
+    static std::mutex mutex;
+    static std::map<std::string, NumberSeparators, std::less<>> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(localeName);
+    if (it == cache.end()) {
+        it = cache.emplace(std::string(localeName), computeSeparators(localeName)).first;
+    }
+    return it->second;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The group separator that starts at position i of the text, between two digits; its length, or
+// 0 when there is none.
+size_t groupAt(std::string_view t, size_t i, const NumberSeparators& seps) {
+    for (const std::string& g : seps.groups) {
+        if (t.substr(i).starts_with(g) && i + g.size() < t.size() && isDigit(t[i + g.size()])) {
+            return g.size();
+        }
+    }
+    return 0;
+}
+
+// Rewrites a number in the locale's notation into the plain notation host::parseNumber reads
+// (no groups, "." as decimal point), which then decides. False when the mantissa already holds
+// something that is neither a digit nor one of the locale's separators.
+bool toPlainNotation(std::string_view t, const NumberSeparators& seps, std::string& plain) {
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain += t[i++];
+    bool afterDigit = false;
+    while (i < t.size()) {
+        if (isDigit(t[i])) {
+            plain += t[i++];
+            afterDigit = true;
+        } else if (size_t g = afterDigit ? groupAt(t, i, seps) : 0) {
+            i += g;
+        } else {
+            break;
+        }
+    }
+    if (t.substr(i).starts_with(seps.decimal)) {
+        plain += '.';
+        i += seps.decimal.size();
+        while (i < t.size() && isDigit(t[i])) plain += t[i++];
+    }
+    if (i < t.size() && t[i] != 'e' && t[i] != 'E') return false;
+    plain += t.substr(i);
+    return true;
+}
+
+// ---- Lists and tokens -----------------------------------------------------------------------
+
+std::string_view effective(std::string_view separator) {
+    return separator.empty() ? kFallbackSeparator : separator;
+}
+
+// The pieces between separators, empty ones kept; none for an empty text.
+std::vector<std::string> splitPieces(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+}  // namespace
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+std::string trimSpaces(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string caseLocaleName() {
+    return environmentLocale("LC_CTYPE");
+}
+std::string numberLocaleName() {
+    return environmentLocale("LC_NUMERIC");
+}
+
+std::string lowerCase(std::string_view text) {
+    return lowerCase(text, caseLocaleName());
+}
+std::string lowerCase(std::string_view text, std::string_view localeName) {
+    return lowerIn(text, icuLocale(localeName));
+}
+
+std::string properCase(std::string_view text) {
+    return properCase(text, caseLocaleName());
+}
+std::string properCase(std::string_view text, std::string_view localeName) {
+    return properIn(text, icuLocale(localeName));
+}
+
+bool IsNumeric(std::string_view text) {
+    return IsNumeric(text, numberLocaleName());
+}
+bool IsNumeric(std::string_view text, std::string_view localeName) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const std::string_view t = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    double value = 0;
+    // The "&H" and "&O" forms are the same in every locale.
+    if (t.front() == '&') return host::parseNumber(t, value);
+    std::string plain;
+    return toPlainNotation(t, separatorsFor(localeName), plain) && host::parseNumber(plain, value);
+}
+
+// ---- Lists and tokens -----------------------------------------------------------------------
+
+int SplitOneBased(std::string_view text, std::string_view separator, int fixedCount,
+                  TextList& out) {
+    std::vector<std::string> pieces = splitPieces(text, effective(separator));
+    out.lbound = 0;
+    out.entries.assign(1, std::string());
+    out.entries.insert(out.entries.end(), std::make_move_iterator(pieces.begin()),
+                       std::make_move_iterator(pieces.end()));
+    if (fixedCount >= 0) out.entries.resize(size_t(fixedCount) + 1);
+    return out.ubound();
+}
+
+std::string JoinRange(const TextList* list, std::string_view separator) {
+    if (!list) return {};
+    const std::string_view sep = effective(separator);
+    std::string joined;
+    for (int i = std::max(1, list->lbound); i <= list->ubound(); ++i) {
+        if (i > std::max(1, list->lbound)) joined += sep;
+        joined += trimSpaces(list->at(i));
+    }
+    return joined;
+}
+
+int FindInList(const TextList& list, std::string_view text) {
+    const icu::Locale locale = icuLocale(caseLocaleName());
+    const std::string probe = lowerIn(trimSpaces(text), locale);
+    for (int i = list.lbound; i <= list.ubound(); ++i) {
+        if (lowerIn(list.at(i), locale) == probe) return i;
+    }
+    return -1;
+}
+
+int ListPosition(std::string_view listText, std::string_view text, std::string_view separator) {
+    const TextList list{0, splitPieces(listText, effective(separator))};
+    return FindInList(list, text) + 1;
+}
+
+std::string Token(std::string_view text, int number, std::string_view separator) {
+    if (text.empty()) return {};
+    TextList pieces;
+    const int m = SplitOneBased(text, separator, -1, pieces);
+    if (number == -2) return trimSpaces(pieces.at(m - 1));
+    if (number == -1) return trimSpaces(pieces.at(m));
+    if (number >= 0 && number <= m) return trimSpaces(pieces.at(number));
+    return {};
+}
+
+// ---- Captions -------------------------------------------------------------------------------
+
+std::string NormalizeCaption(std::string_view caption, std::string_view separator) {
+    const icu::Locale locale = icuLocale(caseLocaleName());
+    TextList pieces;
+    const int n = SplitOneBased(trimSpaces(caption), separator, -1, pieces);
+    for (int i = 1; i <= n; ++i) {
+        // Each "|" piece is proper-cased on its own so that the text after a "|" starts a word.
+        TextList subPieces;
+        const int m = SplitOneBased(properIn(pieces.at(i), locale), "|", -1, subPieces);
+        for (int j = 1; j <= m; ++j) {
+            subPieces.entries[size_t(j)] = properIn(subPieces.at(j), locale);
+        }
+        pieces.entries[size_t(i)] = JoinRange(subPieces, "|");
+    }
+    return JoinRange(pieces, separator);
+}
+
+// ---- Permissions ----------------------------------------------------------------------------
+
+host::Flag IsPermitted(host::Flag usePermissions, const std::string& permissions,
+                       const std::string& identifier) {
+    if (usePermissions == 0) return host::True;
+    if (Token(identifier, 1, "_") != "openportfolio") {
+        return host::toFlag(ListPosition(permissions, identifier, ";") != 0);
+    }
+    // Portfolio entries ending in a number are always allowed; the others are allowed by their
+    // report name, the third "_" token.
+    if (IsNumeric(Token(identifier, -1, "-"))) return host::True;
+    const std::string wanted = "openportfolio_" + Token(identifier, 3, "_");
+    return host::toFlag(ListPosition(permissions, wanted, ";") != 0);
+}
+
+}  // namespace corvane::core

@@ -1,0 +1,346 @@
+// Text rules: tokens, one-based lists, list lookups, caption normalising, the numeric test and
+// the permission rule, including their locale-dependent parts.
+#include "core/TextRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::core {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// Sets locale variables for one scope and puts the previous values back afterwards.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(
+        std::initializer_list<std::pair<const char*, const char*>> values = {}) {
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LANG"}) {
+            const char* old = std::getenv(var);
+            saved_.push_back({var, old ? std::optional<std::string>(old) : std::nullopt});
+            unsetenv(var);
+        }
+        for (const auto& [var, value] : values) setenv(var, value, 1);
+    }
+    ~LocaleEnvironment() {
+        for (const auto& [var, value] : saved_) {
+            if (value) {
+                setenv(var, value->c_str(), 1);
+            } else {
+                unsetenv(var);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// The rules that read the user's locale run under a fixed, neutral one so that the machine's
+// settings cannot change the results.
+class TextRules : public ::testing::Test {
+    LocaleEnvironment neutral_{{"LC_ALL", "C.UTF-8"}};
+};
+
+TEST_F(TextRules, SplitOneBasedKeepsEmptyPiecesAndHonoursFixedCounts) {
+    const struct {
+        const char* text;
+        const char* separator;
+        int fixedCount;
+        int ubound;
+        Entries entries;  // entry 0 included
+    } cases[] = {
+        {"a,b,,c", ",", -1, 4, {"", "a", "b", "", "c"}},
+        {"", ",", -1, 0, {""}},
+        {",", ",", -1, 2, {"", "", ""}},
+        {" a , b ", ",", -1, 2, {"", " a ", " b "}},  // pieces are not trimmed
+        {"a::b:c", "::", -1, 2, {"", "a", "b:c"}},
+        {"a,b,c", ",", 2, 2, {"", "a", "b"}},
+        {"a", ",", 3, 3, {"", "a", "", ""}},
+        {"", ",", 2, 2, {"", "", ""}},
+        {"a,b", ",", 0, 0, {""}},
+        {"a,b", ",", -7, 2, {"", "a", "b"}},  // only -1 means "no fixed count"; others are ignored
+        {"a,b\u00FDc", "", -1, 2, {"", "a,b", "c"}},  // empty separator: U+00FD
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.separator + " / " +
+                     std::to_string(c.fixedCount));
+        TextList list{7, {"stale"}};
+        EXPECT_EQ(SplitOneBased(c.text, c.separator, c.fixedCount, list), c.ubound);
+        EXPECT_EQ(list.lbound, 0);
+        EXPECT_EQ(list.ubound(), c.ubound);
+        EXPECT_EQ(list.entries, c.entries);
+    }
+}
+
+TEST_F(TextRules, JoinRangeTrimsEntriesOneToUboundAndSkipsEntryZero) {
+    const struct {
+        const char* name;
+        TextList list;
+        const char* separator;
+        const char* joined;
+    } cases[] = {
+        {"entry 0 unused, each entry trimmed", {0, {"zero", " a ", "b  ", ""}}, "-", "a-b-"},
+        {"upper bound 0", {0, {"zero"}}, "-", ""},
+        {"no entries", {0, {}}, "-", ""},
+        {"separator between entries only", {0, {"", "x"}}, ";", "x"},
+        {"multi-character separator", {0, {"", "a", "b"}}, " - ", "a - b"},
+        {"empty separator uses U+00FD", {0, {"", "a", "b"}}, "", "a\u00FDb"},
+        {"lower bound above 1", {2, {"x", " y"}}, "|", "x|y"},
+        {"lower bound below 0", {-1, {"m", "zero", "one"}}, "|", "one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JoinRange(c.list, c.separator), c.joined);
+    }
+    EXPECT_EQ(JoinRange(nullptr, "-"), "");
+}
+
+TEST_F(TextRules, FindInListWalksAnyBoundsComparingLowerCase) {
+    const TextList list{5, {"Alpha", " beta", "GAMMA", "", "Straße", "ÉTÉ", "gamma"}};
+    const struct {
+        const char* probe;
+        int index;
+    } cases[] = {
+        {"alpha", 5},    {" ALPHA  ", 5},  // the probe is trimmed
+        {"gamma", 7},                      // the first match wins
+        {"beta", -1},    {" beta", -1},    // entries are not trimmed
+        {"", 8},         {"   ", 8},       // an empty probe finds an empty entry
+        {"STRASSE", -1}, {"straße", 9},    // lower-casing, not case folding
+        {"été", 10},     {"Delta", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probe);
+        EXPECT_EQ(FindInList(list, c.probe), c.index);
+    }
+    EXPECT_EQ(FindInList(TextList{}, ""), -1);
+    EXPECT_EQ(FindInList(TextList{-3, {"x", "y"}}, "Y"), -2);
+}
+
+TEST_F(TextRules, ListPositionIsOneBased) {
+    const struct {
+        const char* listText;
+        const char* text;
+        const char* separator;
+        int position;
+    } cases[] = {
+        {"save;Print", "print", ";", 2},
+        {"save;Print", "SAVE", ";", 1},
+        {"save;Print", "open", ";", 0},
+        {"", "", ";", 0},  // an empty list text has no entries, not one empty entry
+        {"a;;b", "", ";", 2},
+        {"a\u00FDb", "B", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.listText) + " / " + c.text);
+        EXPECT_EQ(ListPosition(c.listText, c.text, c.separator), c.position);
+    }
+}
+
+TEST_F(TextRules, TokenTakesTrimmedPiecesFromEitherEnd) {
+    const struct {
+        const char* text;
+        int number;
+        const char* separator;
+        const char* token;
+    } cases[] = {
+        {"a_b_c", 2, "_", "b"},   {"a_b_c", 5, "_", ""},   {"a", -2, "_", ""},
+        {"x - y", -1, "-", "y"},  {"", 1, "_", ""},        {"", -1, "_", ""},
+        {"a_b_c", -1, "_", "c"},  {"a_b_c", -2, "_", "b"}, {"a_b_c", 3, "_", "c"},
+        {"a_b_c", 0, "_", ""},    {"a_b_c", -3, "_", ""},  {" a _b", 1, "_", "a"},
+        {"a_", -1, "_", ""},      {"a_b", 1, "", "a_b"},  // the fallback separator does not occur
+        {"a\u00FDb", 2, "", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.number));
+        EXPECT_EQ(Token(c.text, c.number, c.separator), c.token);
+    }
+}
+
+TEST_F(TextRules, NormalizeCaptionProperCasesEveryPiece) {
+    const struct {
+        const char* caption;
+        const char* normalized;
+    } cases[] = {
+        {"  new  file ", "New  File"},
+        {"PDF export", "Pdf Export"},
+        {"file\\open | recent", "File\\Open|Recent"},
+        {"o'neil", "O'neil"},
+        {"3d view", "3d View"},
+        {"", ""},
+        {"   ", ""},
+        {"\\", "\\"},
+        {"a|", "A|"},
+        {"a\\\\b", "A\\\\B"},  // empty pieces stay
+        {"  x  \\  y  ", "X\\Y"},
+        {"a|  b  |c", "A|B|C"},
+        {"half-time.score", "Half-time.score"},
+        {"ÉCOLE normale", "École Normale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(NormalizeCaption(c.caption, "\\"), c.normalized);
+    }
+}
+
+TEST_F(TextRules, ProperCaseStartsWordsAfterControlCharactersAndSpacesOnly) {
+    const struct {
+        std::string text;
+        std::string proper;
+    } cases[] = {
+        {"one\ttwo\nthree\vfour\ffive\rsix seven", "One\tTwo\nThree\vFour\fFive\rSix Seven"},
+        {std::string("a\0b", 3), std::string("A\0B", 3)},
+        {"a\u00A0b", "A\u00A0b"},  // a no-break space does not start a word
+        {"x(y) z_w", "X(y) Z_w"},
+        {"\u01C6ungla", "\u01C5ungla"},                          // the digraph takes its title form
+        {"\U00010428x \U00010400Y", "\U00010400x \U00010400y"},  // outside the basic plane
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(properCase(c.text), c.proper);
+    }
+}
+
+TEST(TextRulesLocale, CaseMappingFollowsTheLocale) {
+    EXPECT_EQ(lowerCase("TITLE", "tr_TR.UTF-8"), "t\u0131tle");  // dotless ı
+    EXPECT_EQ(lowerCase("TITLE", "en_US.UTF-8"), "title");
+    EXPECT_EQ(properCase("istanbul ILIK", "tr_TR"),
+              "\u0130stanbul Il\u0131k");  // İstanbul Ilık
+    EXPECT_EQ(properCase("istanbul ILIK", "C"), "Istanbul Ilik");
+
+    // The user's locale comes from the environment.
+    LocaleEnvironment turkish{{"LANG", "tr_TR.UTF-8"}};
+    EXPECT_EQ(lowerCase("I"), "\u0131");
+    EXPECT_EQ(NormalizeCaption("izmir", "\\"), "\u0130zmir");
+    EXPECT_EQ(FindInList(TextList{0, {"KIR"}}, "kır"), 0);
+    EXPECT_EQ(FindInList(TextList{0, {"KIR"}}, "kir"), -1);
+}
+
+TEST(TextRulesLocale, LocaleNamesComeFromTheEnvironmentInPosixOrder) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* caseLocale;
+        const char* numberLocale;
+    } cases[] = {
+        {"nothing set", {}, "C", "C"},
+        {"LANG only", {{"LANG", "de_DE.UTF-8"}}, "de_DE.UTF-8", "de_DE.UTF-8"},
+        {"categories over LANG",
+         {{"LANG", "de_DE"}, {"LC_CTYPE", "tr_TR"}, {"LC_NUMERIC", "fr_FR"}},
+         "tr_TR",
+         "fr_FR"},
+        {"LC_ALL over all",
+         {{"LC_ALL", "C"}, {"LC_NUMERIC", "fr_FR"}, {"LANG", "de_DE"}},
+         "C",
+         "C"},
+        {"empty values count as unset", {{"LC_ALL", ""}, {"LANG", "fr_FR"}}, "fr_FR", "fr_FR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocaleEnvironment env;
+        for (const auto& [var, value] : c.env) setenv(var, value, 1);
+        EXPECT_EQ(caseLocaleName(), c.caseLocale);
+        EXPECT_EQ(numberLocaleName(), c.numberLocale);
+    }
+}
+
+TEST(TextRulesLocale, IsNumericReadsTheLocaleNotation) {
+    const struct {
+        const char* locale;
+        const char* text;
+        bool numeric;
+    } cases[] = {
+        {"C", "12", true},
+        {"C", " -1.5e3 ", true},
+        {"C", "+.5", true},
+        {"C", "1.", true},
+        {"C", "1,234.5", true},
+        {"C", "\t7\t", true},
+        {"C", "&HFF", true},
+        {"C", "&o17", true},
+        {"C", " &H1F& ", true},
+        {"C", "", false},
+        {"C", "   ", false},
+        {"C", "-", false},
+        {"C", ".", false},
+        {"C", "&H", false},
+        {"C", "&O8", false},
+        {"C", "&HFG", false},
+        {"C", "1e", false},
+        {"C", "e5", false},
+        {"C", "1.2.3", false},
+        {"C", "1 2", false},
+        {"C", ",5", false},     // a group separator needs a digit before it
+        {"C", "1,", false},     // and after it
+        {"C", "1.5,3", false},  // groups only in the whole part
+        {"C", "1e5,3", false},
+        {"C", "abc", false},
+        {"C", "12abc", false},
+        {"de_DE.UTF-8", "1,5", true},
+        {"de_DE.UTF-8", "1.234,5", true},
+        {"de_DE.UTF-8", "2,5E-3", true},
+        {"de_DE.UTF-8", "-0,25", true},
+        {"de_DE.UTF-8", "1,2,3", false},
+        {"de_DE.UTF-8", "1,5.3", false},
+        {"de_DE.UTF-8", "&H10", true},
+        {"fr_FR", "1 234,5", true},
+        {"fr_FR", "1\u202F234", true},  // narrow no-break space
+        {"fr_FR", "1\u00A0234", true},  // no-break space
+        {"fr_FR", "1.5", false},
+        {"fr_FR", "2,5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " / " + c.text);
+        EXPECT_EQ(IsNumeric(c.text, c.locale), c.numeric);
+    }
+
+    // The user's locale comes from the environment.
+    LocaleEnvironment french{{"LC_NUMERIC", "fr_FR.UTF-8"}, {"LANG", "en_US.UTF-8"}};
+    EXPECT_FALSE(IsNumeric("1.5"));
+    EXPECT_TRUE(IsNumeric("2,5"));
+}
+
+TEST_F(TextRules, IsPermittedAppliesTheListAndThePortfolioForms) {
+    const struct {
+        host::Flag usePermissions;
+        const char* permissions;
+        const char* identifier;
+        host::Flag permitted;
+    } cases[] = {
+        {0, "", "anything", host::True},
+        {host::False, "save", "open", host::True},
+        {-1, "save;Print", "SAVE", host::True},
+        {-1, "save;Print", " print ", host::True},
+        {-1, "save;Print", "open", host::False},
+        {-1, "save; print", "print", host::False},  // the entry " print" keeps its space
+        {-1, "save; print", " print", host::False},
+        {1, "save;Print", "open", host::False},  // any non-zero value switches the rule on
+        {1, "save;Print", "save", host::True},
+        {-1, "", "save", host::False},
+        {-1, "", "", host::False},
+        {-1, "", "openportfolio_x_reports-12", host::True},
+        {-1, "", "openportfolio_x_reports- 12 ", host::True},
+        {-1, "", "openportfolio_x_reports-&H1F", host::True},
+        {-1, "", " openportfolio _x_y-3", host::True},  // tokens are trimmed
+        {-1, "", "openportfolio_x_reports-abc", host::False},
+        {-1, "openportfolio_reports-abc", "openportfolio_x_reports-abc", host::True},
+        {-1, "a;OPENPORTFOLIO_REPORTS-ABC", "openportfolio_x_reports-abc", host::True},
+        {-1, "openportfolio_x_reports-abc", "openportfolio_x_reports-abc", host::False},
+        {-1, "openportfolio_", "openportfolio", host::True},
+        {-1, "", "OpenPortfolio_x_rep-12", host::False},  // the first token is case-sensitive
+        {-1, "openportfolio_y", "OpenPortfolio_x_y", host::False},
+        {-1, "openportfolio_x_y", "OpenPortfolio_x_y", host::True},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.permissions) + " / " + c.identifier + " / " +
+                     std::to_string(c.usePermissions));
+        EXPECT_EQ(IsPermitted(c.usePermissions, c.permissions, c.identifier), c.permitted);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::core
