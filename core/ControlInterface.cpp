@@ -3,6 +3,7 @@
 // not convert fails the call with that error, and writes by-reference arguments back.
 #include "core/ControlInterface.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,6 +43,15 @@ ParamInfo optRef(std::string name, ParamType type, Variant def) {
     return {std::move(name), type, true, true, std::move(def)};
 }
 
+// A by-reference argument goes back to the caller only when the call changed it, so one left as
+// it was keeps the caller's value and type.
+void writeBack(Variant& arg, int32_t given, int32_t now) {
+    if (now != given) arg = Variant(now);
+}
+void writeBackFlag(Variant& arg, host::Flag given, host::Flag now) {
+    if (now != given) arg = Variant::flag(now);
+}
+
 MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
                   std::optional<ParamType> result = std::nullopt, Invoker invoke = {}) {
     return {std::move(name),   dispid, MemberKind::Method,
@@ -68,7 +78,14 @@ host::InterfaceInfo build() {
     auto& m = t.members;
 
     m.push_back(method("FreezeWindow", 0x6003000A,
-                       {ref("ObjSource", T::Variant), optRef("boolAction", T::Boolean, True)}));
+                       {ref("ObjSource", T::Variant), optRef("boolAction", T::Boolean, True)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const host::Flag given = a[1].toFlag();
+                           host::Flag action = given;
+                           control(s).FreezeWindow(a[0], action);
+                           writeBackFlag(a[1], given, action);
+                           return Variant();
+                       }));
     m.push_back(propGet("ImageSize", 0x68030009, T::ImageSizeEnum,
                         [](Object& s, Args&) { return Variant(int32_t(control(s).ImageSize())); }));
     m.push_back(propPut("ImageSize", 0x68030009, T::ImageSizeEnum, [](Object& s, Args& a) {
@@ -84,7 +101,10 @@ host::InterfaceInfo build() {
     }));
     m.push_back(propGet("Caption", 0x68030007, T::String,
                         [](Object& s, Args&) { return Variant(control(s).Caption()); }));
-    m.push_back(propPut("Caption", 0x68030007, T::String));
+    m.push_back(propPut("Caption", 0x68030007, T::String, [](Object& s, Args& a) {
+        control(s).Caption(a[0].toString());
+        return Variant();
+    }));
     m.push_back(propGet("Permissions", 0x68030006, T::String,
                         [](Object& s, Args&) { return Variant(control(s).Permissions()); }));
     m.push_back(propPut("Permissions", 0x68030006, T::String, [](Object& s, Args& a) {
@@ -105,7 +125,14 @@ host::InterfaceInfo build() {
     m.push_back(method("AddTopButton", 0x6003002A,
                        {ref("zID", T::String), ref("zCaption", T::String),
                         ref("zPicture", T::Variant), ref("zToolTip", T::String)}));
-    m.push_back(method("ResizeLogo", 0x6003002B, {ref("lngSize", T::Long)}));
+    m.push_back(method("ResizeLogo", 0x6003002B, {ref("lngSize", T::Long)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const int32_t given = a[0].toLong();
+                           int32_t size = given;
+                           control(s).ResizeLogo(size);
+                           writeBack(a[0], given, size);
+                           return Variant();
+                       }));
     m.push_back(propGet("ShowCustomMenu", 0x68030005, T::Boolean, [](Object& s, Args&) {
         return Variant::flag(control(s).ShowCustomMenu());
     }));
@@ -124,13 +151,36 @@ host::InterfaceInfo build() {
                 ref("zToolTip", T::String), in("cboName", T::String), in("cboWidth", T::Long)}));
     m.push_back(method("TabShow", 0x6003002F, {in("zID", T::String)}));
     m.push_back(method("TabHide", 0x60030030, {in("zID", T::String)}));
-    m.push_back(propPut("Theme", 0x68030004, T::ThemeEnum));
-    m.push_back(method("LoadTheme", 0x60030031, {ref("iTema", T::ThemeEnum)}));
+    m.push_back(propPut("Theme", 0x68030004, T::ThemeEnum, [](Object& s, Args& a) {
+        control(s).Theme(a[0].toLong());
+        return Variant();
+    }));
+    m.push_back(method("LoadTheme", 0x60030031, {ref("iTema", T::ThemeEnum)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const int32_t given = a[0].toLong();
+                           int32_t theme = given;
+                           control(s).LoadTheme(theme);
+                           writeBack(a[0], given, theme);
+                           return Variant();
+                       }));
     m.push_back(method("LoadResourcePicture", 0x60030033,
-                       {in("Id", T::Variant), in("Format", T::Variant)}, T::Picture));
-    m.push_back(method("Resize", 0x60030035, {}));
-    m.push_back(propPut("ImageList", 0x68030003, T::Variant));
-    m.push_back(propPut("Icon", 0x68030002, T::Variant));
+                       {in("Id", T::Variant), in("Format", T::Variant)}, T::Picture,
+                       [](Object& s, Args& a) {
+                           host::PictureRef p = control(s).LoadResourcePicture(a[0], a[1]);
+                           return Variant(std::const_pointer_cast<host::Picture>(p));
+                       }));
+    m.push_back(method("Resize", 0x60030035, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).Resize();
+        return Variant();
+    }));
+    m.push_back(propPut("ImageList", 0x68030003, T::Variant, [](Object& s, Args& a) {
+        control(s).ImageList(a[0]);
+        return Variant();
+    }));
+    m.push_back(propPut("Icon", 0x68030002, T::Variant, [](Object& s, Args& a) {
+        control(s).Icon(a[0]);
+        return Variant();
+    }));
     // A put by reference needs an object (nothing included); any other value is a mismatch.
     m.push_back(propPutRef("ParentForm", 0x68030001, T::Variant, [](Object& s, Args& a) {
         control(s).ParentForm(Variant(a[0].toObject()));

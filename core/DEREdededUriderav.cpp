@@ -46,7 +46,9 @@ constexpr std::array<std::string_view, 16> ItemGroup{"Button_left",
 }  // namespace
 
 DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMetrics& metrics)
-    : site_(site), surface_(buildDesignSurface(metrics)) {}
+    : site_(site),
+      metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
+      surface_(buildDesignSurface(*metrics_)) {}
 
 DEREdededUriderav::~DEREdededUriderav() = default;
 

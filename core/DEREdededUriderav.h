@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/ControlState.h"
+#include "host/CachedTextMetrics.h"
 #include "host/ContainedControl.h"
 #include "host/ControlSite.h"
 #include "host/Font.h"
@@ -137,7 +138,22 @@ private:
     // Tells the container, if there is one, that a property changed.
     void notice(std::string_view key);
 
+    // Item placement (layout/PlaceItems.cpp): lays out the items of one category in a row from
+    // startLeft, loading one member of each of the sixteen item arrays per item after the highest
+    // loaded ButMouse member, and returns the row width: -30 for a category without items, 0 when
+    // the width does not fit 16 bits. PlaceItemsAccess lets the placement tests call it alone.
+    int16_t PlaceItems(const std::string& categoryId, int16_t startLeft);
+    friend struct PlaceItemsAccess;
+
+    // The layout pass (layout/LayoutCategories.cpp): unloads every run-time member of the
+    // category and item groups and builds the body again from the state, the categories of the
+    // active tab side by side, each sized to the wider of its caption and its row of items.
+    void LayoutCategories();
+
     host::ControlSite* site_;
+    // The metrics the control was given, behind a cache: every rebuild sets the same captions
+    // again. Declared before the surface, which measures with it.
+    std::unique_ptr<host::CachedTextMetrics> metrics_;
     std::unique_ptr<host::Surface> surface_;
     ControlState state_;
 };

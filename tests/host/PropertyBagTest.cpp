@@ -282,3 +282,16 @@ TEST(PropertyBag, TruncationAtAnyPointIsRefused) {
     }
     EXPECT_EQ(PropertyBag::fromJson(whole, "whole").keys().size(), 3u);
 }
+
+TEST(PropertyBag, TextThatIsNotUtf8IsRefusedOnSave) {
+    ScratchFolder scratch;
+    PropertyBag bag;
+    bag.write("Caption", Variant(std::string("caf\xe9")));  // a Latin-1 byte on its own
+    try {
+        bag.saveToFile(scratch.file("bag.json"));
+        ADD_FAILURE() << "saved";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.number(), err::InvalidPropertyValue);
+    }
+    EXPECT_TRUE(scratch.list().empty());
+}

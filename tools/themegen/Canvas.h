@@ -69,7 +69,7 @@ public:
     // lies beneath the picture where it is shown), so soft edges blend into that background.
     std::shared_ptr<host::Picture> toPicture(const std::function<Colour(int row)>& matte,
                                              bool keepTransparency, std::string source,
-                                             float minAlpha = 0.1f) const;
+                                             float minAlpha = 0.4f) const;
 
 private:
     int width_;

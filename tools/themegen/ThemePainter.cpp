@@ -342,7 +342,7 @@ void drawTab(Canvas& c, const ThemePalette& p, Piece piece, bool active) {
         c.fill(tab, vertical({{0, lighten(p.activeTab, 0.35f)},
                               {0.35f, p.activeTab},
                               {1, bandAt(p, BodyStart)}},
-                             1, h));
+                             1, h - 0.5f));
         c.fill(insideBand(roundedRect(x0 + 1, 2, x1 - 1, h + 8, 2), 1),
                Colour{255, 255, 255, 0.6f});
         c.fill(insideBand(tab, 1), p.activeTabLine);
@@ -368,9 +368,11 @@ void drawArrow(Canvas& c, Colour ink) {
 void drawFace(Canvas& c, const FaceLook& look, Piece piece) {
     auto [x0, x1] = pieceExtent(piece, c.width());
     const float h = float(c.height());
-    Shape face = roundedRect(x0, 0, x1, h, 3);
+    // The corner radius stays within the 3-pixel edge pieces, so that their inner column is
+    // already straight and meets the centre piece without a step.
+    Shape face = roundedRect(x0, 0, x1, h, 2.5f);
     c.fill(face, vertical(look.ramp, 0, h));
-    c.fill(insideBand(roundedRect(x0 + 1, 1, x1 - 1, h - 1, 2), 1),
+    c.fill(insideBand(roundedRect(x0 + 1, 1, x1 - 1, h - 1, 1.5f), 1),
            Colour{255, 255, 255, look.gloss});
     c.fill(insideBand(face, 1), look.border);
 }

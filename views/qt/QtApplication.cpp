@@ -3,7 +3,10 @@
 
 #include <QGuiApplication>
 
+#include <memory>
 #include <stdexcept>
+
+#include "views/qt/QtFonts.h"
 
 namespace corvane::views {
 
@@ -15,15 +18,15 @@ void ensureGuiApplication() {
         }
         return;
     }
+    QtFonts::addHostFontFiles();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt keeps references to argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "corvane";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: the application must outlive every static that may still hold fonts or
-    // images when the process exits.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    // Destroyed when the process exits, after every static made later (fonts, images): the
+    // font machinery below Qt only lets go of the faces it loaded when the application goes.
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace corvane::views

@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -50,13 +52,18 @@ std::string lowered(const std::string& s) {
     return out;
 }
 
-void loadWineFonts() {
+bool familyInstalled(const QString& name) {
+    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+}
+
+// When an application made elsewhere read its font database before addHostFontFiles ran, the
+// faces are missing from it and go to Qt directly.
+void loadWineFontsLate() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    if (QFontDatabase::hasFamily("Tahoma") && QFontDatabase::hasFamily("MS Sans Serif")) return;
+    if (familyInstalled("Tahoma") && familyInstalled("MS Sans Serif")) return;
     for (const char* file : wineFontFiles) {
-        // A missing file leaves the name to its substitute; nothing else depends on it.
         QFontDatabase::addApplicationFont(QString(wineFontFolder) + file);
     }
 }
@@ -126,9 +133,24 @@ double QtFonts::lineWidth(const QString& line, const QFont& font) {
     return l.naturalTextWidth();
 }
 
+void QtFonts::addHostFontFiles() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    // Fontconfig lists these with the system's faces when Qt first reads its font database.
+    // QFontDatabase::addApplicationFont would do as well but for two faults of this Qt: the face
+    // descriptions it builds are never freed while the application lives, and an application
+    // holding such fonts cannot be destroyed at process exit. A missing file leaves the name to
+    // its substitute.
+    for (const char* file : wineFontFiles) {
+        std::string path = std::string(wineFontFolder) + file;
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+    }
+}
+
 QString QtFonts::family(const std::string& name) {
     ensureGuiApplication();
-    loadWineFonts();
+    loadWineFontsLate();
     static std::map<std::string, QString> cache;
     std::string key = lowered(name);
     auto it = cache.find(key);

@@ -42,6 +42,11 @@ public:
     // glyph's advance included, as the painter lays it out.
     static double lineWidth(const QString& line, const QFont& font);
 
+    // Makes the fonts-wine faces known to fontconfig. Runs before the application reads its
+    // font database (ensureGuiApplication calls it); when an application made elsewhere has
+    // read it already, family() adds the faces to Qt's database instead.
+    static void addHostFontFiles();
+
     // An image to paint on at 96 dpi, cleared to transparent.
     static QImage makeImage(int width, int height);
     // A device at 96 dpi for measuring text without painting.

@@ -233,11 +233,10 @@ QImage SurfacePainter::imageOf(const host::Picture& picture) {
 // --- The surface's own background -------------------------------------------------------------
 
 void SurfacePainter::paintBackground(QPainter& p) const {
-    p.fillRect(pixelRect(0, 0, surface_.width(), surface_.height()),
-               oleColor(surface_.backColor()));
+    const QRect whole = pixelRect(0, 0, surface_.width(), surface_.height());
+    p.fillRect(whole, oleColor(surface_.backColor()));
     // The background picture sits at the top left corner at its own size, as a form's does.
     if (const host::PictureRef& picture = surface_.backgroundPicture()) {
-        QRect whole = pixelRect(0, 0, surface_.width(), surface_.height());
         paintPicture(p, *picture, whole, false);
     }
 }
