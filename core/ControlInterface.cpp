@@ -51,6 +51,12 @@ void writeBack(Variant& arg, int32_t given, int32_t now) {
 void writeBackFlag(Variant& arg, host::Flag given, host::Flag now) {
     if (now != given) arg = Variant::flag(now);
 }
+void writeBack(Variant& arg, int16_t given, int16_t now) {
+    if (now != given) arg = Variant(now);
+}
+void writeBack(Variant& arg, const std::string& given, const std::string& now) {
+    if (now != given) arg = Variant(now);
+}
 
 MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
                   std::optional<ParamType> result = std::nullopt, Invoker invoke = {}) {
@@ -111,17 +117,56 @@ host::InterfaceInfo build() {
         control(s).Permissions(a[0].toString());
         return Variant();
     }));
-    m.push_back(method("Refresh", 0x60030020, {}));
-    m.push_back(method(
-        "AddTab", 0x60030026,
-        {ref("zID", T::String), ref("zCaption", T::String), ref("zVisible", T::Boolean)}, T::Long));
+    m.push_back(method("Refresh", 0x60030020, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).Refresh();
+        return Variant();
+    }));
     m.push_back(
-        method("EditTab", 0x60030027, {ref("tabPos", T::Integer), in("zCaption", T::String)}));
-    m.push_back(
-        method("RenameTab", 0x60030028, {in("zTab", T::String), in("zCaption", T::String)}));
+        method("AddTab", 0x60030026,
+               {ref("zID", T::String), ref("zCaption", T::String), ref("zVisible", T::Boolean)},
+               T::Long, [](Object& s, Args& a) {
+                   const std::string givenId = a[0].toString(), givenCaption = a[1].toString();
+                   const host::Flag givenVisible = a[2].toFlag();
+                   std::string id = givenId, caption = givenCaption;
+                   host::Flag visible = givenVisible;
+                   const int32_t index = control(s).AddTab(id, caption, visible);
+                   writeBack(a[0], givenId, id);
+                   writeBack(a[1], givenCaption, caption);
+                   writeBackFlag(a[2], givenVisible, visible);
+                   return Variant(index);
+               }));
+    m.push_back(method("EditTab", 0x60030027,
+                       {ref("tabPos", T::Integer), in("zCaption", T::String)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const int16_t given = a[0].toInteger();
+                           int16_t position = given;
+                           control(s).EditTab(position, a[1].toString());
+                           writeBack(a[0], given, position);
+                           return Variant();
+                       }));
+    m.push_back(method("RenameTab", 0x60030028, {in("zTab", T::String), in("zCaption", T::String)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           control(s).RenameTab(a[0].toString(), a[1].toString());
+                           return Variant();
+                       }));
     m.push_back(method("AddCat", 0x60030029,
                        {ref("zID", T::String), ref("zTab", T::String), ref("zCaption", T::String),
-                        ref("zDlgButton", T::Boolean), in("zToolTip", T::String)}));
+                        ref("zDlgButton", T::Boolean), in("zToolTip", T::String)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string givenId = a[0].toString();
+                           const std::string givenTab = a[1].toString();
+                           const std::string givenCaption = a[2].toString();
+                           const host::Flag givenDlg = a[3].toFlag();
+                           const std::string toolTip = a[4].toString();
+                           std::string id = givenId, tab = givenTab, caption = givenCaption;
+                           host::Flag dlg = givenDlg;
+                           control(s).AddCat(id, tab, caption, dlg, toolTip);
+                           writeBack(a[0], givenId, id);
+                           writeBack(a[1], givenTab, tab);
+                           writeBack(a[2], givenCaption, caption);
+                           writeBackFlag(a[3], givenDlg, dlg);
+                           return Variant();
+                       }));
     m.push_back(method("AddTopButton", 0x6003002A,
                        {ref("zID", T::String), ref("zCaption", T::String),
                         ref("zPicture", T::Variant), ref("zToolTip", T::String)}));
@@ -144,7 +189,26 @@ host::InterfaceInfo build() {
         method("AddButton", 0x6003002D,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
                 ref("zPicture", T::Variant), ref("zMore", T::Boolean), ref("zToolTip", T::String),
-                ref("SplitCaption", T::Boolean)}));
+                ref("SplitCaption", T::Boolean)},
+               std::nullopt, [](Object& s, Args& a) {
+                   const std::string givenId = a[0].toString();
+                   const std::string givenSubCat = a[1].toString();
+                   const std::string givenCaption = a[2].toString();
+                   const host::Flag givenMore = a[4].toFlag();
+                   const std::string givenToolTip = a[5].toString();
+                   const host::Flag givenSplit = a[6].toFlag();
+                   std::string id = givenId, subCat = givenSubCat, caption = givenCaption,
+                               toolTip = givenToolTip;
+                   host::Flag more = givenMore, split = givenSplit;
+                   control(s).AddButton(id, subCat, caption, a[3], more, toolTip, split);
+                   writeBack(a[0], givenId, id);
+                   writeBack(a[1], givenSubCat, subCat);
+                   writeBack(a[2], givenCaption, caption);
+                   writeBackFlag(a[4], givenMore, more);
+                   writeBack(a[5], givenToolTip, toolTip);
+                   writeBackFlag(a[6], givenSplit, split);
+                   return Variant();
+               }));
     m.push_back(
         method("AddComboBox", 0x6003002E,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
@@ -192,18 +256,43 @@ host::InterfaceInfo build() {
         control(s).Font(a[0].toObject());
         return Variant();
     }));
-    m.push_back(method("TabSelect", 0x60030042, {ref("Index", T::Integer)}));
+    m.push_back(method("TabSelect", 0x60030042, {ref("Index", T::Integer)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const int16_t given = a[0].toInteger();
+                           int16_t index = given;
+                           control(s).TabSelect(index);
+                           writeBack(a[0], given, index);
+                           return Variant();
+                       }));
     m.push_back(method("Clear", 0x60030047, {}, std::nullopt, [](Object& s, Args&) {
         control(s).Clear();
         return Variant();
     }));
-    m.push_back(method("TabSearch", 0x60030048, {in("zID", T::String)}, T::Integer));
+    m.push_back(
+        method("TabSearch", 0x60030048, {in("zID", T::String)}, T::Integer,
+               [](Object& s, Args& a) { return Variant(control(s).TabSearch(a[0].toString())); }));
     m.push_back(
         method("EditButton", 0x60030049,
                {in("zID", T::String), in("zCaption", T::String), ref("zPicture", T::Variant),
                 optRef("zMore", T::Boolean, False), optRef("zToolTip", T::String, Variant("")),
                 optRef("SplitCaption", T::Boolean, False), optIn("zText", T::String, Variant("")),
-                optIn("zNewID", T::String, Variant(""))}));
+                optIn("zNewID", T::String, Variant(""))},
+               std::nullopt, [](Object& s, Args& a) {
+                   const std::string id = a[0].toString();
+                   const std::string caption = a[1].toString();
+                   const host::Flag givenMore = a[3].toFlag();
+                   const std::string givenToolTip = a[4].toString();
+                   const host::Flag givenSplit = a[5].toFlag();
+                   const std::string text = a[6].toString();
+                   const std::string newId = a[7].toString();
+                   host::Flag more = givenMore, split = givenSplit;
+                   std::string toolTip = givenToolTip;
+                   control(s).EditButton(id, caption, a[2], more, toolTip, split, text, newId);
+                   writeBackFlag(a[3], givenMore, more);
+                   writeBack(a[4], givenToolTip, toolTip);
+                   writeBackFlag(a[5], givenSplit, split);
+                   return Variant();
+               }));
     m.push_back(method("AddButtonMenu", 0x6003004A,
                        {in("zID", T::String), in("zMenuID", T::String),
                         in("zMenuCaption", T::String), optRef("bHasSubMenus", T::Boolean, False)}));
@@ -224,7 +313,11 @@ host::InterfaceInfo build() {
                 ref("zToolTip", T::String), in("progName", T::String), ref("progWidth", T::Long),
                 in("minValue", T::Long), in("maxValue", T::Long)}));
     m.push_back(method("AddComboBoxItem", 0x60030056,
-                       {in("ComboName", T::String), in("ComboItem", T::String)}));
+                       {in("ComboName", T::String), in("ComboItem", T::String)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           control(s).AddComboBoxItem(a[0].toString(), a[1].toString());
+                           return Variant();
+                       }));
     m.push_back(method("TextBoxSetText", 0x60030058,
                        {ref("TextBoxName", T::String), ref("TextBoxValue", T::String)}));
     m.push_back(method("DatePickerSetDate", 0x6003005A,
@@ -240,14 +333,21 @@ host::InterfaceInfo build() {
                        {ref("ProgBarName", T::String), ref("curValue", T::Long)}));
     m.push_back(method("LabelUpdate", 0x60030063,
                        {ref("LabelName", T::String), ref("curValue", T::String)}));
-    m.push_back(method("ComboBoxRefresh", 0x60030064, {}));
+    m.push_back(method("ComboBoxRefresh", 0x60030064, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).ComboBoxRefresh();
+        return Variant();
+    }));
     m.push_back(
         method("AddDatePicker", 0x60030065,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
                 ref("zToolTip", T::String), in("DatePickerName", T::String),
                 optIn("DatePickerWidth", T::Long, Variant(int32_t(1355))),
                 optIn("DatePickerFormat", T::String, Variant("yyyy-mm-dd"))}));
-    m.push_back(method("ComboBoxClear", 0x60030066, {in("ComboName", T::String)}));
+    m.push_back(method("ComboBoxClear", 0x60030066, {in("ComboName", T::String)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           control(s).ComboBoxClear(a[0].toString());
+                           return Variant();
+                       }));
     m.push_back(
         method("AddLabel", 0x60030067,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),

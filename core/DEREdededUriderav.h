@@ -150,6 +150,22 @@ private:
     // active tab side by side, each sized to the wider of its caption and its row of items.
     void LayoutCategories();
 
+    // The tab strip (core/Tabs.cpp): unloads the run-time members of the tab strip group and
+    // places one member per tab, side by side from the application button rightwards, with
+    // tab 0 drawn as the active one. Run by AddTab, EditTab and Refresh.
+    void LayoutTabStrip();
+
+    // The field lookups (core/ComboStore.cpp): the lowest member index of cboBox, txtBox,
+    // datePick, progBar or Button_Text whose tag equals the name ignoring case (names are not
+    // trimmed), or -1. Field elements carry the item's host name as their tag, Button_Text the
+    // item's identifier. ComboStoreAccess lets the store tests call them alone.
+    int16_t FindComboBox(const std::string& name);
+    int16_t FindTextBox(const std::string& name);
+    int16_t FindDatePicker(const std::string& name);
+    int16_t FindProgressBar(const std::string& name);
+    int16_t FindLabelText(const std::string& name);
+    friend struct ComboStoreAccess;
+
     host::ControlSite* site_;
     // The metrics the control was given, behind a cache: every rebuild sets the same captions
     // again. Declared before the surface, which measures with it.

@@ -24,12 +24,11 @@ constexpr uint64_t MaxPixels = uint64_t(1) << 26;
 
 [[noreturn]] void invalid(std::string_view format, const std::string& source,
                           const std::string& what) {
-    throw HostError(err::InvalidPicture,
-                    "Invalid picture: " + std::string(format) + " data of '" + source + "' " + what);
+    throw HostError(err::InvalidPicture, "Invalid picture: " + std::string(format) + " data of '" +
+                                             source + "' " + what);
 }
 
-void checkSize(std::string_view format, const std::string& source, int64_t width,
-               int64_t height) {
+void checkSize(std::string_view format, const std::string& source, int64_t width, int64_t height) {
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > MaxPixels) {
         invalid(format, source,
                 "has an unsupported size of " + std::to_string(width) + " x " +
@@ -60,15 +59,24 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
 
 std::string gifFault(int code) {
     switch (code) {
-        case D_GIF_ERR_READ_FAILED: return "ends before the image is complete";
-        case D_GIF_ERR_NOT_GIF_FILE: return "has no GIF signature";
-        case D_GIF_ERR_NO_SCRN_DSCR: return "has no screen descriptor";
-        case D_GIF_ERR_NO_IMAG_DSCR: return "has no image descriptor";
-        case D_GIF_ERR_WRONG_RECORD: return "holds a block of unknown type";
-        case D_GIF_ERR_DATA_TOO_BIG: return "holds more pixel data than its image";
-        case D_GIF_ERR_IMAGE_DEFECT: return "holds damaged image data";
-        case D_GIF_ERR_EOF_TOO_SOON: return "ends inside its image data";
-        case D_GIF_ERR_NOT_ENOUGH_MEM: return "needs more memory than is available";
+        case D_GIF_ERR_READ_FAILED:
+            return "ends before the image is complete";
+        case D_GIF_ERR_NOT_GIF_FILE:
+            return "has no GIF signature";
+        case D_GIF_ERR_NO_SCRN_DSCR:
+            return "has no screen descriptor";
+        case D_GIF_ERR_NO_IMAG_DSCR:
+            return "has no image descriptor";
+        case D_GIF_ERR_WRONG_RECORD:
+            return "holds a block of unknown type";
+        case D_GIF_ERR_DATA_TOO_BIG:
+            return "holds more pixel data than its image";
+        case D_GIF_ERR_IMAGE_DEFECT:
+            return "holds damaged image data";
+        case D_GIF_ERR_EOF_TOO_SOON:
+            return "ends inside its image data";
+        case D_GIF_ERR_NOT_ENOUGH_MEM:
+            return "needs more memory than is available";
         default: {
             const char* text = GifErrorString(code);
             return std::string("cannot be read: ") + (text ? text : "unknown fault");
@@ -160,10 +168,10 @@ std::shared_ptr<Picture> decodeGif(std::span<const uint8_t> data, std::string so
             uint32_t argb = 0;
             if (index != transparentIndex) {
                 // An index beyond the colour table shows black, as viewers do.
-                argb = index < colours->ColorCount ? opaque(colours->Colors[index].Red,
-                                                            colours->Colors[index].Green,
-                                                            colours->Colors[index].Blue)
-                                                   : opaque(0, 0, 0);
+                argb = index < colours->ColorCount
+                           ? opaque(colours->Colors[index].Red, colours->Colors[index].Green,
+                                    colours->Colors[index].Blue)
+                           : opaque(0, 0, 0);
             }
             pixels[size_t(sy) * size_t(sw) + size_t(sx)] = argb;
         }
@@ -173,7 +181,9 @@ std::shared_ptr<Picture> decodeGif(std::span<const uint8_t> data, std::string so
 
 // ---- BMP ----------------------------------------------------------------------------------------
 
-uint16_t le16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
+uint16_t le16(std::span<const uint8_t> d, size_t at) {
+    return uint16_t(d[at] | d[at + 1] << 8);
+}
 uint32_t le32(std::span<const uint8_t> d, size_t at) {
     return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
            uint32_t(d[at + 3]) << 24;
@@ -205,8 +215,9 @@ std::shared_ptr<Picture> decodeBmp(std::span<const uint8_t> d, std::string sourc
     }
     if (compression != 0) {
         invalid("BMP", source,
-                "uses compression " + std::to_string(compression) + "; only uncompressed data "
-                                                                    "is supported");
+                "uses compression " + std::to_string(compression) +
+                    "; only uncompressed data "
+                    "is supported");
     }
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -rawHeight : rawHeight;
@@ -223,7 +234,8 @@ std::shared_ptr<Picture> decodeBmp(std::span<const uint8_t> d, std::string sourc
                         std::to_string(bits) + "-bit pixels");
         }
         const uint64_t paletteStart = FileHeader + infoSize;
-        if (paletteStart + entries * 4 > d.size()) invalid("BMP", source, "ends inside its palette");
+        if (paletteStart + entries * 4 > d.size())
+            invalid("BMP", source, "ends inside its palette");
         for (uint64_t i = 0; i < entries; ++i) {
             const size_t at = size_t(paletteStart + i * 4);
             palette.push_back(opaque(d[at + 2], d[at + 1], d[at]));
@@ -299,7 +311,8 @@ std::shared_ptr<Picture> loadPictureFile(const std::string& path) {
     if (ec || !std::filesystem::is_regular_file(status) || !in) {
         throw HostError(err::FileAccess, "Cannot read the picture file '" + path + "'");
     }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     if (in.bad()) throw HostError(err::FileAccess, "Cannot read the picture file '" + path + "'");
     return decodePicture(bytes, "file:" + path);
 }

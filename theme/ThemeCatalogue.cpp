@@ -90,7 +90,9 @@ static_assert(int(ThemeTable[2].theme) == 2);
 
 }  // namespace
 
-std::span<const ThemeInfo> themes() { return ThemeTable; }
+std::span<const ThemeInfo> themes() {
+    return ThemeTable;
+}
 
 const ThemeInfo& themeInfo(ThemeEnum theme) {
     assert(int(theme) >= 0 && int(theme) < ThemeCount);
@@ -106,13 +108,17 @@ std::string_view resourceTypeFor(int32_t value) {
     return (info ? *info : themeInfo(ThemeEnum::Black)).resourceType;
 }
 
-std::span<const ThemeSlot> themeSlots() { return SlotTable; }
+std::span<const ThemeSlot> themeSlots() {
+    return SlotTable;
+}
 
 const ThemeSlot& themeSlot(int slot) {
     assert(slot >= FirstSlot && slot <= LastSlot);
     return SlotTable[slot - FirstSlot];
 }
 
-std::span<const ThemeColour> themeColours() { return ColourTable; }
+std::span<const ThemeColour> themeColours() {
+    return ColourTable;
+}
 
 }  // namespace corvane::theme

@@ -15,10 +15,14 @@ inline constexpr int ThemeCount = 3;
 
 // A set of themes, one bit per theme value.
 using ThemeSet = uint8_t;
-constexpr ThemeSet themeBit(ThemeEnum theme) { return ThemeSet(1u << int(theme)); }
+constexpr ThemeSet themeBit(ThemeEnum theme) {
+    return ThemeSet(1u << int(theme));
+}
 inline constexpr ThemeSet NoTheme = 0;
 inline constexpr ThemeSet AllThemes = 0b111;
-constexpr bool contains(ThemeSet set, ThemeEnum theme) { return (set & themeBit(theme)) != 0; }
+constexpr bool contains(ThemeSet set, ThemeEnum theme) {
+    return (set & themeBit(theme)) != 0;
+}
 
 struct ThemeInfo {
     ThemeEnum theme;
@@ -46,9 +50,9 @@ struct ThemeSlot {
     int height;
     std::string_view element;  // the element whose picture it is (member 0 of an array)
     bool array;
-    bool stretched;           // drawn stretched to the element's size
-    ThemeSet transparentIn;   // themes whose picture carries a GIF transparent colour
-    ThemeSet sharedIn;        // themes that carry one and the same picture for the slot
+    bool stretched;          // drawn stretched to the element's size
+    ThemeSet transparentIn;  // themes whose picture carries a GIF transparent colour
+    ThemeSet sharedIn;       // themes that carry one and the same picture for the slot
 
     bool transparentInTheme(ThemeEnum theme) const { return contains(transparentIn, theme); }
 };
@@ -70,8 +74,8 @@ enum class ColourTarget {
 
 struct ThemeColour {
     ColourTarget target;
-    std::string_view name;  // the element or state field it colours
-    bool isElement;         // an element's text colour, else a state field
+    std::string_view name;                    // the element or state field it colours
+    bool isElement;                           // an element's text colour, else a state field
     std::array<uint32_t, ThemeCount> colour;  // OLE colours by theme value
 
     uint32_t in(ThemeEnum theme) const { return colour[size_t(theme)]; }

@@ -22,11 +22,13 @@ namespace {
 
 constexpr uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, White = 0xFFFFFFFF;
 
-std::vector<uint32_t> pixelsOf(const Picture& p) { return p.pixels(); }
+std::vector<uint32_t> pixelsOf(const Picture& p) {
+    return p.pixels();
+}
 
 // ---- A small GIF writer for the fixtures -------------------------------------------------------
 
-struct GifSpec {
+struct GifFixture {
     int screenWidth, screenHeight;
     std::vector<GifColorType> globalColours;  // empty: no global table
     int left, top, width, height;
@@ -43,7 +45,7 @@ int appendBytes(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
-std::vector<uint8_t> makeGif(const GifSpec& s) {
+std::vector<uint8_t> makeGif(const GifFixture& s) {
     std::vector<uint8_t> out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, appendBytes, &error);
@@ -89,16 +91,18 @@ std::vector<uint8_t> makeGif(const GifSpec& s) {
     return out;
 }
 
-const std::vector<GifColorType> FourColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+const std::vector<GifColorType> FourColours = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
 // An interlaced 3 x 10 image whose row y shows colour y % 4, with colour 3 transparent.
-GifSpec interlacedGif() {
-    GifSpec s{3, 10, FourColours, 0, 0, 3, 10, {}, true, 3, {}, true};
+GifFixture interlacedGif() {
+    GifFixture s{3, 10, FourColours, 0, 0, 3, 10, {}, true, 3, {}, true};
     for (int y = 0; y < 10; ++y) s.indices.insert(s.indices.end(), 3, uint8_t(y % 4));
     return s;
 }
 
-// ---- A BMP writer for the fixtures ---------------------------------------------------------------
+// ---- A BMP writer for the fixtures
+// ---------------------------------------------------------------
 
 void put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
@@ -111,7 +115,8 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
 
 // A w x h picture of the given colours, written at the given depth; 1 to 8 bits store indices
 // into palette, 24 and 32 bits the colours themselves.
-std::vector<uint8_t> makeBmp(int w, int h, int bits, bool topDown, const std::vector<uint32_t>& palette,
+std::vector<uint8_t> makeBmp(int w, int h, int bits, bool topDown,
+                             const std::vector<uint32_t>& palette,
                              const std::vector<int>& indices) {
     const size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
     const size_t paletteBytes = bits <= 8 ? palette.size() * 4 : 0;
@@ -176,7 +181,9 @@ void expectThrows481(std::span<const uint8_t> data, const std::string& needle) {
     }
 }
 
-std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOf(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 
@@ -194,7 +201,7 @@ TEST(PictureLoader, GifKeepsTransparencyAndDeinterlacesTheFirstImage) {
 
 TEST(PictureLoader, GifFrameIsPlacedOnItsLogicalScreenWithItsLocalColours) {
     // A 2 x 2 frame at (3, 1) on a 6 x 4 screen; the local table overrides the global one.
-    GifSpec s{6, 4, FourColours, 3, 1, 2, 2, {{9, 9, 9}, {0, 0, 0x77}}, false, -1, {0, 1, 1, 0}};
+    GifFixture s{6, 4, FourColours, 3, 1, 2, 2, {{9, 9, 9}, {0, 0, 0x77}}, false, -1, {0, 1, 1, 0}};
     auto p = decodePicture(makeGif(s), "fixture");
     ASSERT_EQ(p->width(), 6);
     ASSERT_EQ(p->height(), 4);
@@ -210,15 +217,15 @@ TEST(PictureLoader, GifFrameIsPlacedOnItsLogicalScreenWithItsLocalColours) {
 }
 
 TEST(PictureLoader, GifWithoutTransparentColourIsOpaque) {
-    GifSpec s{2, 1, FourColours, 0, 0, 2, 1, {}, false, -1, {0, 3}};
+    GifFixture s{2, 1, FourColours, 0, 0, 2, 1, {}, false, -1, {0, 3}};
     auto p = decodePicture(makeGif(s), "fixture");
     EXPECT_FALSE(p->hasTransparency());
     EXPECT_EQ(pixelsOf(*p), (std::vector<uint32_t>{Red, White}));
 }
 
 TEST(PictureLoader, PngRoundTripKeepsEveryChannel) {
-    const std::vector<uint32_t> translucent = {0x80FF0000, 0x00000000, 0xFF123456, 0x01ABCDEF,
-                                               0xFFFFFFFF, 0x7F00FF00};
+    const std::vector<uint32_t> translucent = {0x80FF0000, 0x00000000, 0xFF123456,
+                                               0x01ABCDEF, 0xFFFFFFFF, 0x7F00FF00};
     const std::vector<uint32_t> opaque = {Red, Green, Blue, White, 0xFF010203, 0xFFFEFDFC};
     for (const auto& pixels : {translucent, opaque}) {
         Picture original(3, 2, pixels, "original");
@@ -233,9 +240,9 @@ TEST(PictureLoader, PngRoundTripKeepsEveryChannel) {
 
 TEST(PictureLoader, BmpDepthsAndRowOrders) {
     const BmpCase cases[] = {
-        {"1-bit bottom-up", 1, false, 11}, {"1-bit top-down", 1, true, 3},
-        {"4-bit bottom-up", 4, false, 5},  {"4-bit top-down", 4, true, 4},
-        {"8-bit bottom-up", 8, false, 3},  {"8-bit top-down", 8, true, 6},
+        {"1-bit bottom-up", 1, false, 11},  {"1-bit top-down", 1, true, 3},
+        {"4-bit bottom-up", 4, false, 5},   {"4-bit top-down", 4, true, 4},
+        {"8-bit bottom-up", 8, false, 3},   {"8-bit top-down", 8, true, 6},
         {"24-bit bottom-up", 24, false, 5}, {"24-bit top-down", 24, true, 2},
         {"32-bit bottom-up", 32, false, 3}, {"32-bit top-down", 32, true, 1},
     };
@@ -268,7 +275,7 @@ TEST(PictureLoader, MalformedDataGivesInvalidPictureSayingWhatIsWrong) {
     };
     // A GIF whose only colour table is taken out again.
     auto noTable = [] {
-        auto g = makeGif(GifSpec{2, 1, FourColours, 0, 0, 2, 1, {}, false, -1, {0, 1}});
+        auto g = makeGif(GifFixture{2, 1, FourColours, 0, 0, 2, 1, {}, false, -1, {0, 1}});
         g[10] &= 0x7F;
         g.erase(g.begin() + 13, g.begin() + 13 + 12);
         return g;
@@ -282,12 +289,14 @@ TEST(PictureLoader, MalformedDataGivesInvalidPictureSayingWhatIsWrong) {
         {"empty", {}, "holds no data"},
         {"unknown format", bytesOf("not a picture at all"), "not GIF, PNG or BMP"},
         {"GIF signature only", bytesOf("GIF89a"), "GIF data"},
-        {"GIF without an image", [] {
+        {"GIF without an image",
+         [] {
              auto g = makeGif(interlacedGif());
              g.resize(13 + 12);  // header, screen and global table
              g.push_back(0x3B);  // trailer
              return g;
-         }(), "holds no image"},
+         }(),
+         "holds no image"},
         {"GIF without colour table", noTable(), "no colour table"},
         {"PNG signature only", bytesOf("\x89PNG\r\n\x1a\n"), "PNG data"},
         {"BMP header only", bytesOf("BM"), "ends inside its file header"},
@@ -296,7 +305,11 @@ TEST(PictureLoader, MalformedDataGivesInvalidPictureSayingWhatIsWrong) {
         {"BMP two planes", bmp([](auto& b) { b[26] = 2; }), "2 planes"},
         {"BMP core header", bmp([](auto& b) { b[14] = 12; }), "info header of 12 bytes"},
         {"BMP zero width", bmp([](auto& b) { b[18] = 0; }), "unsupported size"},
-        {"BMP huge", bmp([](auto& b) { b[21] = 0x7F; b[25] = 0x7F; }), "unsupported size"},
+        {"BMP huge", bmp([](auto& b) {
+             b[21] = 0x7F;
+             b[25] = 0x7F;
+         }),
+         "unsupported size"},
         {"BMP pixels cut short", bmp([](auto& b) { b.resize(b.size() - 5); }), "pixel rows"},
         {"BMP colour beyond palette", bmp([](auto& b) { b[62] = 7; }), "palette of 2"},
         {"BMP palette too long", bmp([](auto& b) { b[47] = 2; }), "palette entries"},

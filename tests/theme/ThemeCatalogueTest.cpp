@@ -8,7 +8,9 @@ using namespace corvane::theme;
 namespace {
 
 // An OLE colour holds blue in its high byte.
-constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return b << 16 | g << 8 | r; }
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return b << 16 | g << 8 | r;
+}
 
 }  // namespace
 
@@ -18,7 +20,7 @@ TEST(ThemeCatalogue, ValuesSelectTypesAndUnknownOnesFallBackToBlackWithoutColour
         const char* type;
         bool setsColours;
     } cases[] = {
-        {0, "BLACK", true}, {1, "BLUE", true},   {2, "SILVER", true},
+        {0, "BLACK", true},  {1, "BLUE", true},    {2, "SILVER", true},
         {3, "BLACK", false}, {-1, "BLACK", false}, {7, "BLACK", false},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,12 @@ Colour mix(Colour a, Colour b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-Colour lighten(Colour c, float t) { return mix(c, Colour{255, 255, 255, c.a}, t); }
-Colour darken(Colour c, float t) { return mix(c, Colour{0, 0, 0, c.a}, t); }
+Colour lighten(Colour c, float t) {
+    return mix(c, Colour{255, 255, 255, c.a}, t);
+}
+Colour darken(Colour c, float t) {
+    return mix(c, Colour{0, 0, 0, c.a}, t);
+}
 
 Colour ramp(const std::vector<Stop>& stops, float t) {
     assert(!stops.empty());

@@ -16,7 +16,9 @@ struct Entry {
     uint64_t count;
 };
 
-int channel(uint32_t rgb, int c) { return int(rgb >> (16 - 8 * c) & 0xFF); }
+int channel(uint32_t rgb, int c) {
+    return int(rgb >> (16 - 8 * c) & 0xFF);
+}
 
 // Splits the colour population into at most limit boxes, each time cutting the box whose spread
 // weighs most at the median of its longest side; each box becomes its pixels' mean colour. The
@@ -85,7 +87,8 @@ std::vector<uint32_t> medianCut(std::vector<Entry> entries, size_t limit) {
         uint64_t sum[3] = {0, 0, 0};
         const uint64_t n = weight(box);
         for (size_t i = box.begin; i < box.end; ++i) {
-            for (int c = 0; c < 3; ++c) sum[c] += uint64_t(channel(entries[i].rgb, c)) * entries[i].count;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += uint64_t(channel(entries[i].rgb, c)) * entries[i].count;
         }
         uint32_t rgb = 0;
         for (int c = 0; c < 3; ++c) rgb = rgb << 8 | uint32_t((sum[c] + n / 2) / n);
@@ -196,7 +199,8 @@ std::vector<uint8_t> encodeGif(const host::Picture& picture) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint32_t p = picture.pixel(x, y);
-            row[size_t(x)] = (p >> 24) == 0 ? GifPixelType(transparentIndex) : indexOf[p & 0xFFFFFF];
+            row[size_t(x)] =
+                (p >> 24) == 0 ? GifPixelType(transparentIndex) : indexOf[p & 0xFFFFFF];
         }
         if (EGifPutLine(gif, row.data(), w) == GIF_ERROR) abandon("pixels");
     }

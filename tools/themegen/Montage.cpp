@@ -76,7 +76,8 @@ public:
                 uint32_t argb = p.pixel(x, y);
                 if ((argb >> 24) == 0) argb = (x + y) % 2 ? CheckerDark : CheckerLight;
                 for (int dy = 0; dy < scale; ++dy) {
-                    for (int dx = 0; dx < scale; ++dx) set(x0 + x * scale + dx, y0 + y * scale + dy, argb);
+                    for (int dx = 0; dx < scale; ++dx)
+                        set(x0 + x * scale + dx, y0 + y * scale + dy, argb);
                 }
             }
         }
@@ -109,7 +110,9 @@ private:
     std::vector<uint32_t> pixels_;
 };
 
-int textWidth(std::string_view s, int scale) { return int(s.size()) * 6 * scale; }
+int textWidth(std::string_view s, int scale) {
+    return int(s.size()) * 6 * scale;
+}
 
 // ---- The mock-up --------------------------------------------------------------------------------
 
@@ -117,7 +120,8 @@ int textWidth(std::string_view s, int scale) { return int(s.size()) * 6 * scale;
 // what lies beneath show through.
 class MockUp {
 public:
-    MockUp(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * size_t(height), 0xFF000000) {}
+    MockUp(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width) * size_t(height), 0xFF000000) {}
 
     void place(const host::Picture& p, int x0, int y0, int width = -1) {
         if (width < 0) width = p.width();
@@ -125,7 +129,8 @@ public:
             for (int x = 0; x < width; ++x) {
                 const uint32_t argb = p.pixel(x * p.width() / width, y);
                 const int tx = x0 + x, ty = y0 + y;
-                if ((argb >> 24) == 0 || tx < 0 || ty < 0 || tx >= width_ || ty >= height_) continue;
+                if ((argb >> 24) == 0 || tx < 0 || ty < 0 || tx >= width_ || ty >= height_)
+                    continue;
                 pixels_[size_t(ty) * size_t(width_) + size_t(tx)] = argb;
             }
         }
@@ -244,8 +249,9 @@ std::shared_ptr<host::Picture> drawMontage(const std::vector<ThemePictures>& the
     for (const Title& title : titles) sheet.text(title.text, gap, title.y, scale, LabelColour);
     for (const Item& item : items) {
         sheet.picture(*item.picture, item.x, item.y, item.pictureScale);
-        sheet.text(item.label, item.x, item.y + item.picture->height() * item.pictureScale + gap / 2,
-                   labelScale, LabelColour);
+        sheet.text(item.label, item.x,
+                   item.y + item.picture->height() * item.pictureScale + gap / 2, labelScale,
+                   LabelColour);
     }
     return sheet.finish();
 }

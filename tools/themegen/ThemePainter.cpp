@@ -1,6 +1,6 @@
 // The theme pictures. Sections: palettes; the background bands every piece is matted against;
 // one drawing routine per group of slots (background, window buttons, application button,
-// quick-access bar, dialog launcher, category frame, tabs, drop-down arrows, item faces); the
+// quick-access bar, category frame and dialog launcher, tabs, drop-down arrows, item faces); the
 // dispatch from slot to routine.
 //
 // Pieces are drawn as parts of one larger shape (a frame, a tab, a face) cut at the piece's
@@ -36,47 +36,44 @@ struct ThemePalette {
     Colour frameLine, frameTop, frameBottom, captionTop, captionBottom, launcherGlyph;
     // Active tab fill and outline, hovered tab outline.
     Colour activeTab, activeTabLine, hoverTabLine;
-    // Drop-down arrows, normal and highlighted.
+    // Drop-down arrows, normal and highlighted (the catalogue has Silver share Black's, so
+    // Silver's entries are never drawn).
     Colour arrow, arrowLit;
 };
 
-Colour hex(uint32_t rgb) { return Colour::hex(rgb); }
+Colour hex(uint32_t rgb) {
+    return Colour::hex(rgb);
+}
 
 const ThemePalette& paletteOf(ThemeEnum theme) {
     static const ThemePalette black{
         hex(0x3E424C), hex(0x302F2E), hex(0x535353), hex(0xC6CBD3), hex(0xE7F0F1), hex(0x767676),
-        hex(0x1B1B1C), hex(0x0E0E0F),
-        hex(0xE4E6E8), hex(0xA8B1BB), hex(0x1A1C20),
-        hex(0x82848D), hex(0xFAC160), hex(0xDD7D32),
-        hex(0x45474D), hex(0x1F2024), hex(0xE4E6E8),
-        hex(0x8E939A), hex(0xCED3DA), hex(0xE6ECEE), hex(0x62666D), hex(0x4C4F55), hex(0xF2F3F5),
-        hex(0xDEE1E4), hex(0x8A8E94), hex(0x9A9A9A),
-        hex(0x4B4E54), hex(0x1E1F22),
+        hex(0x1B1B1C), hex(0x0E0E0F), hex(0xE4E6E8), hex(0xA8B1BB), hex(0x1A1C20), hex(0x82848D),
+        hex(0xFAC160), hex(0xDD7D32), hex(0x45474D), hex(0x1F2024), hex(0xE4E6E8), hex(0x8E939A),
+        hex(0xCED3DA), hex(0xE6ECEE), hex(0x62666D), hex(0x4C4F55), hex(0xF2F3F5), hex(0xDEE1E4),
+        hex(0x8A8E94), hex(0x9A9A9A), hex(0x4B4E54), hex(0x1E1F22),
     };
     static const ThemePalette blue{
         hex(0xDAE9FD), hex(0xD1E2F9), hex(0xBFDBFF), hex(0xD3E1F1), hex(0xE0F1FC), hex(0xB0C8E7),
-        hex(0x6F8DB8), hex(0x8AA6CE),
-        hex(0x3F5F8C), hex(0xF5F8FE), hex(0x2E4A74),
-        hex(0xD2E0EF), hex(0xF9D57F), hex(0xE9A15B),
-        hex(0xC2D7F2), hex(0x9AB6DC), hex(0x3F5F8C),
-        hex(0x9DB8DA), hex(0xDDE8F6), hex(0xEEF5FD), hex(0xC4D7EE), hex(0xB4CBE7), hex(0x4D74B0),
-        hex(0xEAF1FB), hex(0x8DB2E3), hex(0x9CC0EA),
-        hex(0x15428B), hex(0x0B2B63),
+        hex(0x6F8DB8), hex(0x8AA6CE), hex(0x3F5F8C), hex(0xF5F8FE), hex(0x2E4A74), hex(0xD2E0EF),
+        hex(0xF9D57F), hex(0xE9A15B), hex(0xC2D7F2), hex(0x9AB6DC), hex(0x3F5F8C), hex(0x9DB8DA),
+        hex(0xDDE8F6), hex(0xEEF5FD), hex(0xC4D7EE), hex(0xB4CBE7), hex(0x4D74B0), hex(0xEAF1FB),
+        hex(0x8DB2E3), hex(0x9CC0EA), hex(0x15428B), hex(0x0B2B63),
     };
     static const ThemePalette silver{
         hex(0xDADCDF), hex(0xC3C9D1), hex(0xD0D4DD), hex(0xE8EBF2), hex(0xF1F9FA), hex(0xD3D8DF),
-        hex(0x7F858E), hex(0x9DA3AC),
-        hex(0x4C535C), hex(0xF7F9FB), hex(0x3E444C),
-        hex(0xE1E3E7), hex(0xFFED6E), hex(0xD68309),
-        hex(0xCDD2D9), hex(0xA2A8B1), hex(0x4C535C),
-        hex(0xB3B9C1), hex(0xF0F2F6), hex(0xF8FAFB), hex(0xDCE0E6), hex(0xCDD2D9), hex(0x5C626A),
-        hex(0xEBEDF2), hex(0xA6ACB5), hex(0xB0B6BF),
-        hex(0x4B4E54), hex(0x1E1F22),
+        hex(0x7F858E), hex(0x9DA3AC), hex(0x4C535C), hex(0xF7F9FB), hex(0x3E444C), hex(0xE1E3E7),
+        hex(0xFFED6E), hex(0xD68309), hex(0xCDD2D9), hex(0xA2A8B1), hex(0x4C535C), hex(0xB3B9C1),
+        hex(0xF0F2F6), hex(0xF8FAFB), hex(0xDCE0E6), hex(0xCDD2D9), hex(0x5C626A), hex(0xEBEDF2),
+        hex(0xA6ACB5), hex(0xB0B6BF), hex(0x4B4E54), hex(0x1E1F22),
     };
     switch (theme) {
-        case ThemeEnum::Black: return black;
-        case ThemeEnum::Blue: return blue;
-        case ThemeEnum::Silver: return silver;
+        case ThemeEnum::Black:
+            return black;
+        case ThemeEnum::Blue:
+            return blue;
+        case ThemeEnum::Silver:
+            return silver;
     }
     return black;
 }
@@ -167,9 +164,12 @@ enum class Piece { Left, Centre, Right };
 std::pair<float, float> pieceExtent(Piece piece, int width) {
     constexpr float Far = 40;
     switch (piece) {
-        case Piece::Left: return {0, float(width) + Far};
-        case Piece::Centre: return {-Far, float(width) + Far};
-        case Piece::Right: return {-Far, float(width)};
+        case Piece::Left:
+            return {0, float(width) + Far};
+        case Piece::Centre:
+            return {-Far, float(width) + Far};
+        case Piece::Right:
+            return {-Far, float(width)};
     }
     return {0, 0};
 }
@@ -218,7 +218,9 @@ void drawWindowButton(Canvas& c, const ThemePalette& p, WindowGlyph glyph, bool 
         ink = p.windowTileGlyph;
     }
     switch (glyph) {
-        case WindowGlyph::Minimise: c.fill(roundedRect(15, 14, 25, 16, 0.3f), ink); break;
+        case WindowGlyph::Minimise:
+            c.fill(roundedRect(15, 14, 25, 16, 0.3f), ink);
+            break;
         case WindowGlyph::Restore: {
             Shape front = roundedRect(14, 9, 23, 17, 0.3f);
             Shape back = roundedRect(17, 6, 26, 14, 0.3f);
@@ -242,8 +244,8 @@ void drawWindowButton(Canvas& c, const ThemePalette& p, WindowGlyph glyph, bool 
 void drawOrb(Canvas& c, Colour base) {
     const float cx = float(c.width()) / 2, cy = float(c.height()) / 2;
     const float r = std::min(cx, cy) - 1.0f;
-    c.fill(circle(cx, cy, r), vertical({{0, darken(base, 0.25f)}, {1, darken(base, 0.5f)}},
-                                        cy - r, cy + r));
+    c.fill(circle(cx, cy, r),
+           vertical({{0, darken(base, 0.25f)}, {1, darken(base, 0.5f)}}, cy - r, cy + r));
     c.fill(circle(cx, cy, r - 1.3f), [=](float x, float y) {
         const float d = std::hypot(x - cx, (y - (cy + r * 0.45f)) * 1.1f) / (r * 1.45f);
         return ramp({{0, lighten(base, 0.55f)}, {0.45f, base}, {1, darken(base, 0.35f)}}, d);
@@ -265,12 +267,13 @@ constexpr float BarBottom = 23;
 void drawQuickBar(Canvas& c, const ThemePalette& p, bool endCap) {
     const float right = endCap ? float(c.width()) - 1 : float(c.width()) + 40;
     Shape bar = roundedRect(-40, BarTop, right, BarBottom, (BarBottom - BarTop) / 2);
-    c.fill(bar, vertical({{0, lighten(p.quickBar, 0.14f)}, {0.5f, p.quickBar},
+    c.fill(bar, vertical({{0, lighten(p.quickBar, 0.14f)},
+                          {0.5f, p.quickBar},
                           {1, darken(p.quickBar, 0.06f)}},
                          BarTop, BarBottom));
-    c.fill(insideBand(roundedRect(-40, BarTop + 1, right - 1, BarBottom - 1,
-                                  (BarBottom - BarTop) / 2 - 1),
-                      1),
+    c.fill(insideBand(
+               roundedRect(-40, BarTop + 1, right - 1, BarBottom - 1, (BarBottom - BarTop) / 2 - 1),
+               1),
            Colour{255, 255, 255, 0.2f});
     c.fill(insideBand(bar, 1), p.quickBarLine);
 }
@@ -406,26 +409,58 @@ std::shared_ptr<host::Picture> drawThemePicture(const theme::ThemeSlot& slot, Th
     };
 
     switch (slot.slot) {
-        case 101: drawBackground(c, p); break;
-        case 102: drawBackgroundEdge(c, p, false); break;
-        case 103: drawBackgroundEdge(c, p, true); break;
-        case 104: drawWindowButton(c, p, WindowGlyph::Minimise, false); break;
-        case 105: drawWindowButton(c, p, WindowGlyph::Minimise, true); break;
-        case 106: drawWindowButton(c, p, WindowGlyph::Restore, false); break;
-        case 107: drawWindowButton(c, p, WindowGlyph::Restore, true); break;
-        case 108: drawWindowButton(c, p, WindowGlyph::Close, false); break;
-        case 109: drawWindowButton(c, p, WindowGlyph::Close, true); break;
-        case 110: drawOrb(c, p.orbNormal); break;
-        case 111: drawOrb(c, p.orbHover); break;
-        case 112: drawOrb(c, p.orbPressed); break;
-        case 113: drawQuickBar(c, p, false); break;
-        case 114: drawQuickBar(c, p, true); break;
-        case 115: drawCustomGlyph(c, p.quickGlyph); break;
+        case 101:
+            drawBackground(c, p);
+            break;
+        case 102:
+            drawBackgroundEdge(c, p, false);
+            break;
+        case 103:
+            drawBackgroundEdge(c, p, true);
+            break;
+        case 104:
+            drawWindowButton(c, p, WindowGlyph::Minimise, false);
+            break;
+        case 105:
+            drawWindowButton(c, p, WindowGlyph::Minimise, true);
+            break;
+        case 106:
+            drawWindowButton(c, p, WindowGlyph::Restore, false);
+            break;
+        case 107:
+            drawWindowButton(c, p, WindowGlyph::Restore, true);
+            break;
+        case 108:
+            drawWindowButton(c, p, WindowGlyph::Close, false);
+            break;
+        case 109:
+            drawWindowButton(c, p, WindowGlyph::Close, true);
+            break;
+        case 110:
+            drawOrb(c, p.orbNormal);
+            break;
+        case 111:
+            drawOrb(c, p.orbHover);
+            break;
+        case 112:
+            drawOrb(c, p.orbPressed);
+            break;
+        case 113:
+            drawQuickBar(c, p, false);
+            break;
+        case 114:
+            drawQuickBar(c, p, true);
+            break;
+        case 115:
+            drawCustomGlyph(c, p.quickGlyph);
+            break;
         case 116:
             drawYellowTile(c, 0, 2, float(c.width()), 24, 3);
             drawCustomGlyph(c, LauncherGlyphOnYellow);
             break;
-        case 117: drawYellowTile(c, 0, 1, float(c.width()), 25, 3); break;
+        case 117:
+            drawYellowTile(c, 0, 1, float(c.width()), 25, 3);
+            break;
         case 118:
         case 119: {
             const bool lit = slot.slot == 119;
@@ -438,27 +473,68 @@ std::shared_ptr<host::Picture> drawThemePicture(const theme::ThemeSlot& slot, Th
             drawYellowTile(c, 0, 0, float(c.width()), float(c.height()), 2);
             drawLauncherGlyph(c, LauncherGlyphOnYellow);
             break;
-        case 121: drawFrame(c, p, Piece::Left, false); break;
-        case 122: drawFrame(c, p, Piece::Centre, false); break;
-        case 123: drawFrame(c, p, Piece::Right, false); break;
-        case 124: drawFrame(c, p, Piece::Left, true); break;
-        case 125: drawFrame(c, p, Piece::Centre, true); break;
-        case 126: drawFrame(c, p, Piece::Right, true); break;
-        case 127: drawTab(c, p, Piece::Left, true); break;
-        case 128: drawTab(c, p, Piece::Centre, true); break;
-        case 129: drawTab(c, p, Piece::Right, true); break;
-        case 130: drawTab(c, p, Piece::Left, false); break;
-        case 131: drawTab(c, p, Piece::Centre, false); break;
-        case 132: drawTab(c, p, Piece::Right, false); break;
-        case 133: drawArrow(c, p.arrow); break;
-        case 134: drawArrow(c, p.arrowLit); break;
-        case 135: drawFace(c, pressedFace(), Piece::Left); break;
-        case 136: drawFace(c, pressedFace(), Piece::Centre); break;
-        case 137: drawFace(c, pressedFace(), Piece::Right); break;
-        case 138: drawFace(c, hoverFace(), Piece::Left); break;
-        case 139: drawFace(c, hoverFace(), Piece::Centre); break;
-        case 140: drawFace(c, hoverFace(), Piece::Right); break;
-        default: assert(false && "slot outside the catalogue");
+        case 121:
+            drawFrame(c, p, Piece::Left, false);
+            break;
+        case 122:
+            drawFrame(c, p, Piece::Centre, false);
+            break;
+        case 123:
+            drawFrame(c, p, Piece::Right, false);
+            break;
+        case 124:
+            drawFrame(c, p, Piece::Left, true);
+            break;
+        case 125:
+            drawFrame(c, p, Piece::Centre, true);
+            break;
+        case 126:
+            drawFrame(c, p, Piece::Right, true);
+            break;
+        case 127:
+            drawTab(c, p, Piece::Left, true);
+            break;
+        case 128:
+            drawTab(c, p, Piece::Centre, true);
+            break;
+        case 129:
+            drawTab(c, p, Piece::Right, true);
+            break;
+        case 130:
+            drawTab(c, p, Piece::Left, false);
+            break;
+        case 131:
+            drawTab(c, p, Piece::Centre, false);
+            break;
+        case 132:
+            drawTab(c, p, Piece::Right, false);
+            break;
+        case 133:
+            drawArrow(c, p.arrow);
+            break;
+        case 134:
+            drawArrow(c, p.arrowLit);
+            break;
+        case 135:
+            drawFace(c, pressedFace(), Piece::Left);
+            break;
+        case 136:
+            drawFace(c, pressedFace(), Piece::Centre);
+            break;
+        case 137:
+            drawFace(c, pressedFace(), Piece::Right);
+            break;
+        case 138:
+            drawFace(c, hoverFace(), Piece::Left);
+            break;
+        case 139:
+            drawFace(c, hoverFace(), Piece::Centre);
+            break;
+        case 140:
+            drawFace(c, hoverFace(), Piece::Right);
+            break;
+        default:
+            assert(false && "slot outside the catalogue");
     }
     if (slot.slot >= 135) matte = [](int) { return FaceMatte; };
 

@@ -1,0 +1,291 @@
+// The layout pass of the main control: LayoutCategories rebuilds the ribbon body (the categories
+// of the active tab, side by side, each framed around its row of items) from the control state,
+// and Refresh lays out the tab strip and the body under the window-update lock.
+//
+// Sections: the element groups; Refresh; LayoutCategories (select, unload, hide the design
+// members, one frame per selected category, reset the items, refill the combo boxes).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DEREdededUriderav.h"
+#include "core/StepGuard.h"
+#include "host/HostError.h"
+
+namespace corvane::core {
+
+namespace {
+
+// ---- The element groups ------------------------------------------------------------------
+
+// Where the first frame's left edge lies.
+constexpr float FirstFrameLeft = 120;
+// The launcher overlaps the right edge piece by this much and sits this far above the frame's
+// lower edge.
+constexpr float LauncherOverlap = 15;
+constexpr float LauncherBottomGap = 60;
+
+// The eleven arrays that draw one category frame; member n draws the category at position n of
+// the pass's selection. `all` is the order in which the pass unloads and loads them.
+struct CategoryArrays {
+    explicit CategoryArrays(host::Surface& s)
+        : leftOff(s.array("Cat_Left_off")),
+          leftOn(s.array("Cat_Left_on")),
+          rightOff(s.array("Cat_Right_off")),
+          rightOn(s.array("Cat_Right_on")),
+          centerOff(s.array("Cat_Center_off")),
+          centerOn(s.array("Cat_Center_on")),
+          caption(s.array("Cat_Caption")),
+          mouse(s.array("CatMouse")),
+          dlg(s.array("Cat_Dlg")),
+          dlgOn(s.array("Cat_Dlg_on")),
+          dlgOver(s.array("Cat_Dlg_over")),
+          all{&leftOff, &leftOn, &rightOff, &rightOn, &centerOff, &centerOn,
+              &caption, &mouse,  &dlg,      &dlgOn,   &dlgOver} {}
+
+    host::ElementArray &leftOff, &leftOn, &rightOff, &rightOn, &centerOff, &centerOn, &caption,
+        &mouse, &dlg, &dlgOn, &dlgOver;
+    std::array<host::ElementArray*, 11> all;
+};
+
+// The sixteen arrays that draw one item; `all` is the order in which the pass unloads them.
+struct ItemArrays {
+    explicit ItemArrays(host::Surface& s)
+        : left(s.array("Button_left")),
+          center(s.array("Button_center")),
+          right(s.array("Button_right")),
+          leftOver(s.array("Button_left_over")),
+          centerOver(s.array("Button_center_over")),
+          rightOver(s.array("Button_right_over")),
+          caption(s.array("Button_Caption")),
+          icon(s.array("Button_Icon")),
+          text(s.array("Button_Text")),
+          glipOn(s.array("Glip_on")),
+          glipOff(s.array("Glip_off")),
+          mouse(s.array("ButMouse")),
+          txtBox(s.array("txtBox")),
+          cboBox(s.array("cboBox")),
+          datePick(s.array("datePick")),
+          progBar(s.array("progBar")),
+          all{&left, &center, &right,   &leftOver, &centerOver, &rightOver, &caption,  &icon,
+              &text, &glipOn, &glipOff, &mouse,    &txtBox,     &cboBox,    &datePick, &progBar} {}
+
+    host::ElementArray &left, &center, &right, &leftOver, &centerOver, &rightOver, &caption, &icon,
+        &text, &glipOn, &glipOff, &mouse, &txtBox, &cboBox, &datePick, &progBar;
+    std::array<host::ElementArray*, 16> all;
+};
+
+// What the pass keeps of a category of the active tab.
+struct SelectedCategory {
+    std::string ID;
+    std::string Caption;
+    std::string Tab;
+    bool DlgButton = false;
+    std::string ToolTip;
+};
+
+// The record at a position the counter allows; error 9 where the list holds none.
+const CategoryRecord& categoryAt(const ControlState& st, int index) {
+    if (index < 0 || index >= int(st.categories.size())) {
+        throw host::HostError(host::err::SubscriptOutOfRange);
+    }
+    return st.categories[size_t(index)];
+}
+
+// The launcher flag from its stored text; a text that does not read as a boolean is false.
+bool readsTrue(const std::string& text) {
+    bool value = false;
+    step([&] { value = host::Variant(text).toBool(); });
+    return value;
+}
+
+// A twips value as the 16-bit integer it rounds to (halves to even); error 6 beyond 16 bits.
+int16_t toInteger16(float twips) {
+    return host::Variant(twips).toInteger();
+}
+
+// The control as a late-bound reference for FreezeWindow. A control that no shared pointer owns
+// gets a reference that does not own it, which is all the call needs.
+host::Variant ownObject(DEREdededUriderav& control) {
+    host::ObjectRef self = control.weak_from_this().lock();
+    if (!self) self = host::ObjectRef(host::ObjectRef(), static_cast<host::Object*>(&control));
+    return host::Variant(self);
+}
+
+}  // namespace
+
+// ---- Refresh -------------------------------------------------------------------------------
+
+// The control's own object has no window handle, so the lock is not taken and painting goes on;
+// the release at the end removes any lock held in the process. Each step runs whatever the one
+// before it did.
+void DEREdededUriderav::Refresh() {
+    host::Variant self = ownObject(*this);
+    host::Flag lock = host::True;
+    step([&] { FreezeWindow(self, lock); });
+    step([&] { LayoutTabStrip(); });
+    step([&] { LayoutCategories(); });
+    host::Flag unlock = host::False;
+    step([&] { FreezeWindow(self, unlock); });
+}
+
+// ---- LayoutCategories ----------------------------------------------------------------------
+
+void DEREdededUriderav::LayoutCategories() {
+    host::Surface& s = *surface_;
+    CategoryArrays cat(s);
+    ItemArrays item(s);
+
+    // 1. Select the categories of the active tab, in list order. The link is compared exactly,
+    // and an empty active tab or an empty link selects nothing. The tab list is not consulted.
+    std::vector<SelectedCategory> selected;
+    for (int i = 0; i < state_.categoryCount; ++i) {
+        step([&] {
+            const CategoryRecord& c = categoryAt(state_, i);
+            if (state_.activeTabId.empty() || c.Tab.empty() || c.Tab != state_.activeTabId) return;
+            // The selection counts in 16 bits.
+            if (selected.size() >= 32767) throw host::HostError(host::err::Overflow);
+            selected.push_back({c.ID, c.Caption, c.Tab, readsTrue(c.DlgButton), c.ToolTip});
+        });
+    }
+
+    // 2. Unload the run-time category members, index by index, up to CatMouse's upper bound.
+    int16_t catTop = 0;
+    step([&] { catTop = cat.mouse.ubound(); });
+    for (int i = 1; i <= catTop; ++i) {
+        for (host::ElementArray* a : cat.all) step([&] { a->unload(i); });
+    }
+
+    // 3. Unload the run-time item members up to Button_center's upper bound.
+    int16_t itemTop = 0;
+    step([&] { itemTop = item.center.ubound(); });
+    for (int i = 1; i <= itemTop; ++i) {
+        for (host::ElementArray* a : item.all) step([&] { a->unload(i); });
+    }
+
+    // 4. Hide the design members; the first category and the first item use them again.
+    for (host::ElementArray* a :
+         {&item.left,   &item.center,  &item.right,    &item.caption,  &item.icon,    &item.text,
+          &item.txtBox, &item.cboBox,  &item.datePick, &item.progBar,  &item.mouse,   &cat.leftOff,
+          &cat.leftOn,  &cat.rightOff, &cat.rightOn,   &cat.centerOff, &cat.centerOn, &cat.caption,
+          &cat.mouse,   &cat.dlg,      &cat.dlgOn,     &cat.dlgOver}) {
+        step([&] { (*a)[0].setVisible(false); });
+    }
+
+    // 5. One frame per selected category, left to right. W is the row width PlaceItems gave;
+    // when a category's items cannot be placed it keeps the previous category's value.
+    int16_t W = 0;
+    for (int n = 0; n < int(selected.size()); ++n) {
+        const SelectedCategory& c = selected[size_t(n)];
+
+        // 5.1 The left edge: the first frame at a fixed place, every other one where the
+        // previous frame's right edge piece ends.
+        if (n > 0) {
+            for (host::ElementArray* a : cat.all) step([&] { a->load(n); });
+            step([&] {
+                cat.leftOff[n].setLeft(cat.rightOff[n - 1].left() + cat.rightOff[n].width());
+            });
+        } else {
+            step([&] { cat.leftOff[n].setLeft(FirstFrameLeft); });
+        }
+        // 5.2 - 5.4 Hit area, caption (the label sizes itself) and centre piece.
+        step([&] { cat.mouse[n].setLeft(cat.leftOff[n].left()); });
+        step([&] { cat.caption[n].setCaption(c.Caption); });
+        step([&] { cat.caption[n].setTag(c.ID); });
+        step([&] { cat.centerOff[n].setLeft(cat.leftOff[n].left() + cat.leftOff[n].width()); });
+
+        // 5.5 The items, from the centre piece's left edge as a 16-bit integer.
+        step([&] { W = PlaceItems(c.ID, toInteger16(cat.centerOff[n].left())); });
+
+        // 5.6 The caption's width, with room for the launcher beside it.
+        if (c.DlgButton) {
+            step([&] { cat.centerOff[n].setWidth(cat.caption[n].width() + cat.dlg[n].width()); });
+        } else {
+            step([&] { cat.centerOff[n].setWidth(cat.caption[n].width()); });
+        }
+
+        // 5.7 The frame takes the wider of caption and row. Under a wider row the caption is
+        // centred; otherwise caption and items start at the centre piece's left edge.
+        bool rowWider = false;
+        if (step([&] { rowWider = cat.centerOff[n].width() < float(W); })) {
+            if (rowWider) {
+                step([&] { cat.centerOff[n].setWidth(float(W)); });
+                step([&] {
+                    cat.caption[n].setLeft((cat.centerOff[n].width() - cat.caption[n].width()) / 2 +
+                                           cat.centerOff[n].left());
+                });
+            } else {
+                step([&] { cat.caption[n].setLeft(cat.centerOff[n].left()); });
+            }
+        }
+
+        // 5.8 - 5.10 Right edge, the hidden highlight pieces, the hit area's width.
+        step([&] { cat.rightOff[n].setLeft(cat.centerOff[n].left() + cat.centerOff[n].width()); });
+        step([&] { cat.centerOn[n].setWidth(cat.centerOff[n].width()); });
+        step([&] { cat.centerOn[n].setLeft(cat.centerOff[n].left()); });
+        step([&] { cat.leftOn[n].setLeft(cat.leftOff[n].left()); });
+        step([&] { cat.rightOn[n].setLeft(cat.rightOff[n].left()); });
+        step([&] {
+            cat.mouse[n].setWidth(cat.leftOff[n].width() + cat.rightOff[n].width() +
+                                  cat.centerOff[n].width());
+        });
+
+        // 5.11 - 5.12 Show the frame and stack it.
+        for (host::ElementArray* a :
+             {&cat.caption, &cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.mouse}) {
+            step([&] { (*a)[n].setVisible(true); });
+        }
+        for (host::ElementArray* a : {&cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.centerOn,
+                                      &cat.leftOn, &cat.rightOn, &cat.caption, &cat.mouse}) {
+            step([&] { (*a)[n].bringToFront(); });
+        }
+
+        // 5.13 The launcher at the lower right corner, overlapping the right edge piece.
+        step([&] {
+            cat.dlg[n].setLeft(cat.rightOff[n].left() - cat.dlg[n].width() + LauncherOverlap);
+        });
+        step([&] {
+            cat.dlg[n].setTop(cat.rightOff[n].top() + cat.rightOff[n].height() -
+                              (cat.dlg[n].height() + LauncherBottomGap));
+        });
+        for (host::ElementArray* a : {&cat.dlgOn, &cat.dlgOver}) {
+            step([&] { (*a)[n].setLeft(cat.dlg[n].left()); });
+            step([&] { (*a)[n].setTop(cat.dlg[n].top()); });
+        }
+
+        // 5.14 - 5.16 Only the launcher's normal face shows, and only when the category has
+        // one; all three faces carry the tooltip either way.
+        step([&] { cat.dlgOn[n].setVisible(false); });
+        step([&] { cat.dlgOver[n].setVisible(false); });
+        if (c.DlgButton) step([&] { cat.dlg[n].setVisible(true); });
+        for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
+            step([&] { (*a)[n].bringToFront(); });
+        }
+        for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
+            step([&] { (*a)[n].setToolTip(c.ToolTip); });
+        }
+    }
+
+    // 6. Reset the items: every hover and pressed face hidden, then each item stacked so that
+    // its hit area lies above its pictures and labels and every item above the frames.
+    int16_t itemLast = 0;
+    step([&] { itemLast = item.mouse.ubound(); });
+    for (int i = 0; i <= itemLast; ++i) {
+        for (host::ElementArray* a : {&item.left, &item.right, &item.center, &item.leftOver,
+                                      &item.rightOver, &item.centerOver}) {
+            step([&] { (*a)[i].setVisible(false); });
+            step([&] { (*a)[i].bringToFront(); });
+        }
+        for (host::ElementArray* a :
+             {&item.icon, &item.text, &item.txtBox, &item.cboBox, &item.datePick, &item.progBar,
+              &item.caption, &item.glipOff, &item.glipOn, &item.mouse}) {
+            step([&] { (*a)[i].bringToFront(); });
+        }
+    }
+
+    // 7. The combo boxes were made again empty; refill them from the master list.
+    step([&] { ComboBoxRefresh(); });
+}
+
+}  // namespace corvane::core

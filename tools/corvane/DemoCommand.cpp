@@ -1,0 +1,118 @@
+// The demo command: one run of the demo script per theme, each ended by setting the theme, so
+// the three pictures show the same ribbon re-themed as a user would switch it.
+#include "tools/corvane/DemoCommand.h"
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "host/HostError.h"
+#include "tools/corvane/RunCommand.h"
+#include "tools/corvane/ScriptError.h"
+#include "tools/corvane/ScriptParser.h"
+#include "tools/corvane/ScriptRunner.h"
+#include "tools/corvane/ViewSupport.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DemoRelative = "examples/demo.script";
+constexpr const char* OutFolder = "out";
+
+struct ThemeRun {
+    const char* constant;  // the ThemeEnum member the run ends by setting
+    const char* file;
+};
+constexpr ThemeRun Themes[] = {
+    {"Blue", "demo-blue.png"}, {"Black", "demo-black.png"}, {"Silver", "demo-silver.png"}};
+
+int countErrorLines(const std::string& output) {
+    int n = 0;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("error ")) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string findDemoScript() {
+    std::error_code ec;
+    if (fs::is_regular_file(DemoRelative, ec)) return DemoRelative;
+    // The binary sits in a build folder inside the source tree (build/tools/corvane).
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    fs::path dir = exe.parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        const fs::path candidate = dir / DemoRelative;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool window = false;
+    for (const std::string& a : args) {
+        if (a == "--window") {
+            window = true;
+        } else {
+            err << "corvane: demo takes only --window, not '" << a << "'\n";
+            return ExitStopped;
+        }
+    }
+    const std::string scriptPath = findDemoScript();
+    std::string text;
+    if (scriptPath.empty() || !readTextFile(scriptPath, text)) {
+        err << "corvane: cannot find " << DemoRelative
+            << " (run the demo from the source folder)\n";
+        return ExitStopped;
+    }
+    if (!haveView()) {
+        err << "corvane: the demo renders PNG pictures, which needs the Qt view, and this build "
+               "has none; `corvane run "
+            << scriptPath << " --dump FILE` writes its scene dump instead\n";
+        return ExitOutputFailed;
+    }
+    std::error_code ec;
+    fs::create_directories(OutFolder, ec);
+    if (ec) {
+        err << "corvane: cannot make the folder " << OutFolder << ": " << ec.message() << '\n';
+        return ExitOutputFailed;
+    }
+
+    const std::unique_ptr<host::TextMetrics> metrics = makeFontMetrics();
+    int failedCalls = 0;
+    out << "Rendered the demo ribbon of " << scriptPath << ":\n";
+    for (const ThemeRun& theme : Themes) {
+        const fs::path png = fs::path(OutFolder) / theme.file;
+        std::ostringstream log;
+        try {
+            const Script script =
+                ScriptParser().parse(text + "\nTheme = " + theme.constant + "\n", scriptPath);
+            ScriptRunner runner(log, *metrics);
+            runner.run(script);
+            renderPng(runner.control().surface(), png.string());
+        } catch (const ScriptError& e) {
+            err << scriptPath << ':' << e.line() << ": " << e.what() << '\n';
+            return ExitStopped;
+        } catch (const host::HostError& e) {
+            err << "corvane: " << e.description() << '\n';
+            return ExitOutputFailed;
+        }
+        if (&theme == &Themes[0]) failedCalls = countErrorLines(log.str());
+        out << "  " << theme.constant << ": " << fs::absolute(png, ec).string() << '\n';
+    }
+    if (failedCalls > 0) {
+        out << failedCalls << " statement(s) of the demo reported an error (members not built "
+            << "yet); `corvane run " << scriptPath << "` prints them.\n";
+    }
+    if (window) reportNoWindow(err);
+    return ExitOk;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,18 @@
+// corvane demo [--window]: runs examples/demo.script and renders the ribbon it builds in each
+// of the three themes to out/demo-blue.png, out/demo-black.png and out/demo-silver.png.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+// args are those after "demo"; returns the exit status.
+int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The demo script: examples/demo.script under the current folder, else next to the source tree
+// the running binary was built in. "" when there is none.
+std::string findDemoScript();
+
+}  // namespace corvane::cli

@@ -1,0 +1,26 @@
+// The controls a script can host.
+#include "tools/corvane/HostedControl.h"
+
+#include "core/ControlInterface.h"
+#include "core/DEREdededUriderav.h"
+
+namespace corvane::cli {
+
+bool HostedControl::available(std::string_view name) {
+    return host::sameName(name, DefaultName);
+}
+
+std::unique_ptr<HostedControl> HostedControl::create(std::string_view name, host::ControlSite& site,
+                                                     const host::TextMetrics& metrics) {
+    if (!host::sameName(name, DefaultName)) return nullptr;
+    std::unique_ptr<HostedControl> hosted(new HostedControl());
+    auto control = std::make_shared<core::DEREdededUriderav>(&site, metrics);
+    hosted->name_ = std::string(DefaultName);
+    hosted->lifecycle_ = control.get();
+    hosted->surface_ = &control->surface();
+    hosted->table_ = &core::controlInterface();
+    hosted->object_ = std::move(control);
+    return hosted;
+}
+
+}  // namespace corvane::cli
