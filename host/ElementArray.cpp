@@ -37,6 +37,7 @@ ElementProps loadedCopy(const ElementProps& design) {
     p.value = std::clamp(0.0f, design.min, design.max);
     p.customFormat = design.customFormat;
     p.format = design.format;
+    p.date = design.date;
     return p;
 }
 

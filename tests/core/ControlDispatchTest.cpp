@@ -79,8 +79,6 @@ TEST(ControlDispatch, FailuresOfTheCallReachTheCaller) {
         {"unknown put", 438, [](host::Object& o) { o.put("NoSuchMember", Variant(1)); }},
         {"unknown call", 438, [](host::Object& o) { o.call("NoSuchMember"); }},
         {"get of a set-only property", 438, [](host::Object& o) { o.get("Theme"); }},
-        {"put of a get-only half", 438, [](host::Object& o) { o.put("Caption", Variant("x")); }},
-        {"declared-only method", 438, [](host::Object& o) { o.call("Refresh"); }},
         {"text for a flag", 13, [](host::Object& o) { o.put("UsePermissions", Variant("yes")); }},
         {"text for a size", 13, [](host::Object& o) { o.put("ImageSize", Variant("big")); }},
         {"beyond 32 bits", 6, [](host::Object& o) { o.put("ImageSize", Variant(3.0e9)); }},
@@ -108,15 +106,14 @@ TEST(ControlDispatch, FailuresOfTheCallReachTheCaller) {
     }
 }
 
-TEST(ControlDispatch, OnlyImplementedMembersAreBound) {
-    // The members whose typed call exists; every other entry is declared only.
-    const std::vector<std::string> bound = {"ImageSize",   "UsePermissions", "Caption",
-                                            "Permissions", "ShowCustomMenu", "Font",
-                                            "ParentForm",  "Clear"};
+TEST(ControlDispatch, DeclaredOnlyMembersRaise438) {
+    // A member without a typed call behind it must say so instead of doing nothing.
     for (const host::MemberInfo& m : controlInterface().members) {
-        const bool listed = std::find(bound.begin(), bound.end(), m.name) != bound.end();
-        const bool captionPut = m.name == "Caption" && m.kind == host::MemberKind::PropertyPut;
-        EXPECT_EQ(bool(m.invoke), listed && !captionPut) << m.name;
+        if (m.invoke) continue;
+        DEREdededUriderav c;
+        host::Args args;
+        for (const host::ParamInfo& p : m.params) args.push_back(p.defaultValue);
+        EXPECT_EQ(hostErrorOf([&] { host::invokeMember(m, c, args); }), 438) << m.name;
     }
 }
 

@@ -251,6 +251,14 @@ TEST(Tabs, StripLeavesNoStaleMemberAfterALayoutWithFewerTabs) {
         EXPECT_EQ(a.ubound(), 1) << name;
     }
     EXPECT_EQ(t.at("Tab_caption", 1).caption(), "Bee");
+
+    // With no tabs left only member 0 stays, showing what it showed.
+    t.c.state().tabs.clear();
+    t.c.state().tabCount = 0;
+    position = 0;
+    t.c.EditTab(position, "gone");
+    for (const char* name : TabStrip) EXPECT_EQ(t.c.surface().array(name).count(), 1) << name;
+    EXPECT_EQ(t.at("Tab_caption", 0).caption(), "A");
 }
 
 TEST(Tabs, EditTabRecaptionsAndRelaysTheStrip) {

@@ -126,7 +126,9 @@ void expectGeometry(Ribbon& r, std::initializer_list<Geometry> rows) {
     for (const Geometry& g : rows) {
         SCOPED_TRACE(std::string(g.array) + "(" + std::to_string(g.index) + ")");
         EXPECT_EQ(r.at(g.array, g.index).left(), g.left);
-        if (g.width >= 0) EXPECT_EQ(r.at(g.array, g.index).width(), g.width);
+        if (g.width >= 0) {
+            EXPECT_EQ(r.at(g.array, g.index).width(), g.width);
+        }
     }
 }
 
@@ -183,12 +185,14 @@ TEST(LayoutCategories, FrameTakesTheWiderOfCaptionLauncherAndRow) {
         {"row wider, no launcher", "clipboard", false, true, 570, 232.5f, 750 - 210},
         {"caption wider than the row", "wide", false, true, 700, 180, 880 - 210},
         {"caption and launcher wider", "clipboard", true, true, 690, 180, 870 - 210},
+        // As wide as the row is not wider: the caption stays at the left.
+        {"caption and launcher as wide as the row", "even", true, true, 570, 180, 750 - 210},
         {"no items: the row is -30", "clipboard", false, false, 465, 180, 645 - 210},
         {"no items, launcher", "clipboard", true, false, 690, 180, 870 - 210},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Ribbon r({{"Wide", 700}});
+        Ribbon r({{"Wide", 700}, {"Even", 345}});
         r.tab("home");
         if (k.withItem) r.button("paste", "clip", "paste");
         r.category("clip", "home", k.caption, k.launcher, "More options");
@@ -197,7 +201,10 @@ TEST(LayoutCategories, FrameTakesTheWiderOfCaptionLauncherAndRow) {
         EXPECT_EQ(r.at("Cat_Caption", 0).left(), k.captionLeft);
         EXPECT_EQ(r.at("Cat_Right_off", 0).left(), 180 + k.centreWidth);
         EXPECT_EQ(r.at("CatMouse", 0).width(), 60 + 75 + k.centreWidth);
-        if (k.withItem) EXPECT_EQ(r.at("ButMouse", 1).left(), 180);  // items stay left-aligned
+        // The items stay left-aligned from the centre piece.
+        if (k.withItem) {
+            EXPECT_EQ(r.at("ButMouse", 1).left(), 180);
+        }
         // The launcher is placed and given its tooltip whether or not it shows.
         for (const char* face : {"Cat_Dlg", "Cat_Dlg_on", "Cat_Dlg_over"}) {
             SCOPED_TRACE(face);
@@ -341,6 +348,15 @@ TEST(LayoutCategories, ItemsLieAboveFramesAndEachHitAreaAboveItsItem) {
     int frontmostFrame = 1 << 30;
     for (int n = 0; n < 2; ++n) {
         for (const char* a : CategoryArrays) frontmostFrame = std::min(frontmostFrame, r.z(a, n));
+        // The edge pieces lie over the stretched centre piece, and every highlight piece over
+        // every normal one, so a hovered frame shows whole.
+        EXPECT_LT(r.z("Cat_Left_off", n), r.z("Cat_Center_off", n));
+        EXPECT_LT(r.z("Cat_Right_off", n), r.z("Cat_Center_off", n));
+        for (const char* on : {"Cat_Left_on", "Cat_Center_on", "Cat_Right_on"}) {
+            for (const char* off : {"Cat_Left_off", "Cat_Center_off", "Cat_Right_off"}) {
+                EXPECT_LT(r.z(on, n), r.z(off, n)) << on << " " << off;
+            }
+        }
         // The launcher lies above the frame's hit area, so it can be hovered and clicked.
         EXPECT_LT(r.z("Cat_Dlg", n), r.z("CatMouse", n));
         EXPECT_LT(r.z("CatMouse", n), r.z("Cat_Caption", n));
