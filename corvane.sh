@@ -41,7 +41,7 @@ case "$cmd" in
         install_missing
         build build
         shift
-        exec ./build/tools/corvane/corvane demo "$@"
+        exec ./build/tools/corvane demo "$@"
         ;;
     test)
         install_missing

@@ -48,7 +48,9 @@ constexpr std::array<std::string_view, 16> ItemGroup{"Button_left",
 DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMetrics& metrics)
     : site_(site),
       metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
-      surface_(buildDesignSurface(*metrics_)) {}
+      surface_(buildDesignSurface(*metrics_)) {
+    wireMouseHandlers();
+}
 
 DEREdededUriderav::~DEREdededUriderav() = default;
 

@@ -135,6 +135,9 @@ public:
     std::string typeName() const override { return "DEREdededUriderav"; }
 
 private:
+    // Registers the mouse and field handlers of every part of the control on its elements
+    // (chrome/MouseWiring.cpp); each part adds its own handlers with Surface::addMouseHandler.
+    void wireMouseHandlers();
     // Tells the container, if there is one, that a property changed.
     void notice(std::string_view key);
 

@@ -233,21 +233,33 @@ Element* Surface::hitTest(float x, float y) const {
 }
 
 void Surface::onMouse(const std::string& elementName, MouseHandler h) {
-    mouseHandlers_[elementName] = std::move(h);
+    mouseHandlers_.erase(elementName);
+    addMouseHandler(elementName, std::move(h));
 }
 
 void Surface::onField(const std::string& elementName, FieldHandler h) {
-    fieldHandlers_[elementName] = std::move(h);
+    fieldHandlers_.erase(elementName);
+    addFieldHandler(elementName, std::move(h));
+}
+
+void Surface::addMouseHandler(const std::string& elementName, MouseHandler h) {
+    if (h) mouseHandlers_[elementName].push_back(std::move(h));
+}
+
+void Surface::addFieldHandler(const std::string& elementName, FieldHandler h) {
+    if (h) fieldHandlers_[elementName].push_back(std::move(h));
 }
 
 // Reads all it needs from the element before the handler runs; the element may be gone after.
 void Surface::deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button,
                       int16_t shift) {
     auto it = mouseHandlers_.find(e.name());
-    if (it == mouseHandlers_.end() || !it->second) return;
-    const MouseHandler handler = it->second;
+    if (it == mouseHandlers_.end()) return;
+    // A copy, so that a handler may register more handlers while it runs.
+    const std::vector<MouseHandler> handlers = it->second;
     const MouseEvent event{kind, button, shift, x - e.left(), y - e.top()};
-    handler(e.index(), event);
+    const int16_t index = e.index();
+    for (const MouseHandler& h : handlers) h(index, event);
 }
 
 void Surface::mouseMove(float x, float y, int16_t button, int16_t shift) {
@@ -315,12 +327,12 @@ void Surface::mouseUp(float x, float y, int16_t button, int16_t shift) {
 
 namespace {
 
-void runField(const std::map<std::string, FieldHandler>& handlers, const std::string& name,
-              int16_t index, FieldEventKind kind) {
+void runField(const std::map<std::string, std::vector<FieldHandler>>& handlers,
+              const std::string& name, int16_t index, FieldEventKind kind) {
     auto it = handlers.find(name);
-    if (it == handlers.end() || !it->second) return;
-    const FieldHandler handler = it->second;
-    handler(index, kind);
+    if (it == handlers.end()) return;
+    const std::vector<FieldHandler> copy = it->second;
+    for (const FieldHandler& h : copy) h(index, kind);
 }
 
 }  // namespace

@@ -105,8 +105,13 @@ public:
     // The element that would get a press at the point, or null.
     Element* hitTest(float x, float y) const;
 
+    // onMouse and onField replace every handler of the element; addMouseHandler and
+    // addFieldHandler add one, so that each part of a control can register what it needs on an
+    // element. Handlers run in the order they were registered.
     void onMouse(const std::string& elementName, MouseHandler h);
     void onField(const std::string& elementName, FieldHandler h);
+    void addMouseHandler(const std::string& elementName, MouseHandler h);
+    void addFieldHandler(const std::string& elementName, FieldHandler h);
 
     // What a user does to a field element: the element's value changes, then its handler runs.
     void userType(Element& textBox, std::string text);
@@ -133,8 +138,8 @@ private:
     std::map<std::string, std::unique_ptr<ElementArray>> arrays_;
     std::vector<Element*> order_;
     std::vector<SurfaceObserver*> observers_;
-    std::map<std::string, MouseHandler> mouseHandlers_;
-    std::map<std::string, FieldHandler> fieldHandlers_;
+    std::map<std::string, std::vector<MouseHandler>> mouseHandlers_;
+    std::map<std::string, std::vector<FieldHandler>> fieldHandlers_;
     Element* captured_ = nullptr;
     int16_t capturedButton_ = 0;
     Element* lastPress_ = nullptr;

@@ -710,3 +710,34 @@ TEST(ElementRules, SettersNotifyOnlyWhenSomethingChanged) {
 
 }  // namespace
 }  // namespace corvane::host
+
+namespace corvane::host {
+namespace {
+
+TEST(SurfaceHandlers, AddedHandlersRunInOrderAndOnMouseReplacesThem) {
+    Surface s("handlers", 1000, 1000);
+    ElementProps p;
+    p.width = 500;
+    p.height = 500;
+    s.addSingle("a", ElementKind::Label, p);
+    std::vector<std::string> log;
+    s.addMouseHandler("a", [&](int16_t, const MouseEvent& e) {
+        if (e.kind == MouseEventKind::Down) log.push_back("hover part");
+    });
+    s.addMouseHandler("a", [&](int16_t, const MouseEvent& e) {
+        if (e.kind == MouseEventKind::Down) log.push_back("click part");
+    });
+    s.addFieldHandler("a", nullptr);  // an empty handler is no handler
+    s.mouseDown(10, 10, 1, 0, 0);
+    s.mouseUp(10, 10, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"hover part", "click part"}));
+    s.onMouse("a", [&](int16_t, const MouseEvent& e) {
+        if (e.kind == MouseEventKind::Down) log.push_back("only");
+    });
+    log.clear();
+    s.mouseDown(10, 10, 1, 0, 5000);
+    EXPECT_EQ(log, (std::vector<std::string>{"only"}));
+}
+
+}  // namespace
+}  // namespace corvane::host

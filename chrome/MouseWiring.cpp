@@ -1,0 +1,12 @@
+// Registers the control's mouse and field handlers on its elements. Each part of the control
+// (hover highlighting, clicks and events, the quick-access bar, the window buttons) keeps its
+// handlers in its own source and adds them here, so one element may carry several handlers that
+// run in registration order.
+#include "core/DEREdededUriderav.h"
+
+namespace corvane::core {
+
+void DEREdededUriderav::wireMouseHandlers() {
+}
+
+}  // namespace corvane::core

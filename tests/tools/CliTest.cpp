@@ -1,0 +1,232 @@
+// The built corvane binary end to end: a script's output lines and exit status, its scene dump
+// and picture, syntax errors, saved properties across two runs, and bad command lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/ScratchFolder.h"
+
+namespace corvane::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Lines = std::vector<std::string>;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Lines splitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the binary with the arguments (already quoted where needed) in the folder.
+CliRun runCli(const test::ScratchFolder& folder, const std::string& args) {
+    const std::string binary = std::string(CORVANE_BINARY_DIR) + "/tools/corvane";
+    const std::string command = "'" + binary + "' " + args + " >'" + folder.file("stdout") +
+                                "' 2>'" + folder.file("stderr") + "'";
+    const int rc = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    run.out = readFile(folder.file("stdout"));
+    run.err = readFile(folder.file("stderr"));
+    return run;
+}
+
+std::string writeScript(const test::ScratchFolder& folder, const std::string& name,
+                        const std::string& text) {
+    const std::string path = folder.file(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// The expected lines appear in this order, whatever else lies between them.
+void expectInOrder(const Lines& lines, const Lines& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at] != want) ++at;
+        ASSERT_LT(at, lines.size()) << "missing or out of order: " << want;
+        ++at;
+    }
+}
+
+const char* const BuildScript =
+    "' a ribbon in a small form\n"
+    "Host.FormSize 9000, 6000\n"
+    "Dim id = \"layout\"\n"
+    "Dim caption = \"page layout\"\n"
+    "? AddTab(id, caption, True)\n"
+    "? caption\n"
+    "Caption = \"Report.docx - Corvane Writer\"\n"
+    "? Caption\n"
+    "ShowCustomMenu = True\n"
+    "? ShowCustomMenu\n"
+    "? TabSearch(\"LAYOUT\")\n"
+    "Frobnicate 1\n"
+    "AddTab \"x\"\n"
+    "? Host.Form.Width\n";
+
+TEST(Cli, RunPrintsTheScriptsLinesAndDumpsTheScene) {
+    test::ScratchFolder folder;
+    const std::string script = writeScript(folder, "build.script", BuildScript);
+    const std::string dump = folder.file("scene.jsonl");
+    const CliRun run =
+        runCli(folder, "run '" + script + "' --metrics fixed --dump '" + dump + "' --window");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("not yet available"), std::string::npos) << run.err;
+
+    const Lines lines = splitLines(run.out);
+    expectInOrder(lines, {
+                             "= 0",
+                             "= \"Page Layout\"",  // written back into the variable
+                             "= \"Report.docx - Corvane Writer\"",
+                             "notice \"ShowCustomMenu\"",
+                             "= True",
+                             "= 0",
+                             "error 438 \"Object doesn't support this property or method: "
+                             "Frobnicate\" \"DEREdededUriderav\"",
+                             "error 449 \"Argument not optional: zCaption of AddTab\" "
+                             "\"DEREdededUriderav\"",
+                             "= 9000",
+                         });
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("= ") || line.starts_with("notice \"") ||
+                    line.starts_with("event ") || line.starts_with("menu ") ||
+                    line.starts_with("error "))
+            << "not an output line: " << line;
+    }
+
+    const Lines scene = splitLines(readFile(dump));
+    ASSERT_GT(scene.size(), 1u);
+    const Json surface = Json::parse(scene[0]);
+    EXPECT_TRUE(
+        scene[0].starts_with("{\"surface\":\"DEREdededUriderav\",\"width\":9000,\"height\":"))
+        << scene[0];
+    EXPECT_TRUE(surface["height"].is_number());
+    bool tabCaption = false;
+    for (size_t i = 1; i < scene.size(); ++i) {
+        const Json e = Json::parse(scene[i]);
+        EXPECT_EQ(e["z"], i - 1) << "frontmost first: " << scene[i];
+        if (e["name"] == "Tab_caption" && e["caption"] == "Page Layout") {
+            tabCaption = true;
+            EXPECT_EQ(e["kind"], "label");
+            EXPECT_EQ(e["visible"], true);
+        }
+    }
+    EXPECT_TRUE(tabCaption) << "the tab's caption is in the dump";
+}
+
+TEST(Cli, SyntaxErrorStopsBeforeAnythingRuns) {
+    test::ScratchFolder folder;
+    const std::string script =
+        writeScript(folder, "bad.script", "Caption = \"a\"\n? Caption\n\nAddTab \"a\" \"b\"\n");
+    const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, script + ":4: unexpected string \"b\"\n");
+}
+
+TEST(Cli, ClassicControlIsNotInThisBuild) {
+    test::ScratchFolder folder;
+    const std::string script =
+        writeScript(folder, "classic.script", "Host.Control \"VERIrazarUravuduz\"\nRefresh\n");
+    const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, script + ":1: control VERIrazarUravuduz is not available in this build\n");
+}
+
+TEST(Cli, SavedPropertiesLoadInTheNextRun) {
+    test::ScratchFolder folder;
+    const std::string bag = folder.file("ribbon.json");
+    const std::string save = writeScript(
+        folder, "save.script",
+        "Caption = \"Saved - App\"\nShowCustomMenu = True\nHost.Save \"" + bag + "\"\n");
+    ASSERT_EQ(runCli(folder, "run '" + save + "' --metrics fixed").status, 0);
+
+    const std::string load = writeScript(
+        folder, "load.script", "Host.Load \"" + bag + "\"\n? ShowCustomMenu\n? Caption\n");
+    const CliRun run = runCli(folder, "run '" + load + "' --metrics fixed");
+    EXPECT_EQ(run.status, 0);
+    expectInOrder(splitLines(run.out), {"= True", "= \"Saved - App\""});
+
+    const std::string missing = folder.file("missing.json");
+    const std::string noBag =
+        writeScript(folder, "nobag.script", "Host.Load \"" + missing + "\"\n? ShowCustomMenu\n");
+    const CliRun fallback = runCli(folder, "run '" + noBag + "' --metrics fixed");
+    EXPECT_EQ(fallback.status, 0) << "the script goes on";
+    const Lines lines = splitLines(fallback.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("error 53 ")) << lines[0];
+    EXPECT_NE(lines[0].find(missing), std::string::npos) << lines[0];
+    EXPECT_EQ(lines.back(), "= False");
+}
+
+TEST(Cli, PngIsTheSurfaceAtFifteenTwipsAPixel) {
+    test::ScratchFolder folder;
+    const std::string script = writeScript(folder, "png.script", "Host.FormSize 9000, 6000\n");
+    const std::string png = folder.file("ribbon.png");
+    const std::string dump = folder.file("ribbon.jsonl");
+    const CliRun run = runCli(
+        folder, "run '" + script + "' --metrics fixed --png '" + png + "' --dump '" + dump + "'");
+    if (run.status == 2 && run.err.find("needs the Qt view") != std::string::npos) {
+        GTEST_SKIP() << "built without the Qt view";
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | uint8_t(bytes[at + i]);
+        return v;
+    };
+    const Json surface = Json::parse(splitLines(readFile(dump)).at(0));
+    EXPECT_EQ(be32(16), 600u);
+    EXPECT_EQ(be32(20), uint32_t(std::lround(surface["height"].get<double>() / 15)));
+}
+
+TEST(Cli, BadCommandLinesStopWithStatusTwo) {
+    test::ScratchFolder folder;
+    const std::string script = writeScript(folder, "ok.script", "Refresh\n");
+    const struct {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"", "usage: corvane run SCRIPT"},
+        {"frob", "unknown command 'frob'"},
+        {"run", "the script to run is missing"},
+        {"run '" + script + "' --metrics big", "--metrics takes fixed or font, not 'big'"},
+        {"run '" + script + "' --dump", "--dump needs a file name"},
+        {"run '" + script + "' --bogus", "unknown option '--bogus'"},
+        {"run '" + folder.file("none.script") + "'", "cannot read the script"},
+        {"demo --fast", "demo takes only --window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun run = runCli(folder, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::cli
