@@ -7,6 +7,7 @@
 namespace corvane::core {
 
 void DEREdededUriderav::wireMouseHandlers() {
+    wireQuickAccessHandlers();
 }
 
 }  // namespace corvane::core

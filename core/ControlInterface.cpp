@@ -75,6 +75,27 @@ MemberInfo propPutRef(std::string name, int32_t dispid, ParamType type, Invoker 
             {in("value", type)}, std::nullopt, std::move(invoke)};
 }
 
+// The four by-reference texts every adding operation of an item begins with (zID, zSubCat,
+// zCaption, zToolTip): converted before the call, written back after it where changed.
+struct ItemTextArgs {
+    explicit ItemTextArgs(Args& a)
+        : givenId(a[0].toString()),
+          givenSubCat(a[1].toString()),
+          givenCaption(a[2].toString()),
+          id(givenId),
+          subCat(givenSubCat),
+          caption(givenCaption) {}
+    void writeBackTexts(Args& a, const std::string& givenToolTip, const std::string& toolTip,
+                        size_t toolTipAt) const {
+        writeBack(a[0], givenId, id);
+        writeBack(a[1], givenSubCat, subCat);
+        writeBack(a[2], givenCaption, caption);
+        writeBack(a[toolTipAt], givenToolTip, toolTip);
+    }
+    const std::string givenId, givenSubCat, givenCaption;
+    std::string id, subCat, caption;
+};
+
 host::InterfaceInfo build() {
     const Variant True = Variant::boolean(true);
     const Variant False = Variant::boolean(false);
@@ -169,7 +190,18 @@ host::InterfaceInfo build() {
                        }));
     m.push_back(method("AddTopButton", 0x6003002A,
                        {ref("zID", T::String), ref("zCaption", T::String),
-                        ref("zPicture", T::Variant), ref("zToolTip", T::String)}));
+                        ref("zPicture", T::Variant), ref("zToolTip", T::String)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string givenId = a[0].toString();
+                           const std::string givenCaption = a[1].toString();
+                           const std::string givenToolTip = a[3].toString();
+                           std::string id = givenId, caption = givenCaption, toolTip = givenToolTip;
+                           control(s).AddTopButton(id, caption, a[2], toolTip);
+                           writeBack(a[0], givenId, id);
+                           writeBack(a[1], givenCaption, caption);
+                           writeBack(a[3], givenToolTip, toolTip);
+                           return Variant();
+                       }));
     m.push_back(method("ResizeLogo", 0x6003002B, {ref("lngSize", T::Long)}, std::nullopt,
                        [](Object& s, Args& a) {
                            const int32_t given = a[0].toLong();
@@ -212,9 +244,27 @@ host::InterfaceInfo build() {
     m.push_back(
         method("AddComboBox", 0x6003002E,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
-                ref("zToolTip", T::String), in("cboName", T::String), in("cboWidth", T::Long)}));
-    m.push_back(method("TabShow", 0x6003002F, {in("zID", T::String)}));
-    m.push_back(method("TabHide", 0x60030030, {in("zID", T::String)}));
+                ref("zToolTip", T::String), in("cboName", T::String), in("cboWidth", T::Long)},
+               std::nullopt, [](Object& s, Args& a) {
+                   ItemTextArgs t(a);
+                   const std::string givenToolTip = a[3].toString();
+                   const std::string name = a[4].toString();
+                   const int32_t width = a[5].toLong();
+                   std::string toolTip = givenToolTip;
+                   control(s).AddComboBox(t.id, t.subCat, t.caption, toolTip, name, width);
+                   t.writeBackTexts(a, givenToolTip, toolTip, 3);
+                   return Variant();
+               }));
+    m.push_back(
+        method("TabShow", 0x6003002F, {in("zID", T::String)}, std::nullopt, [](Object& s, Args& a) {
+            control(s).TabShow(a[0].toString());
+            return Variant();
+        }));
+    m.push_back(
+        method("TabHide", 0x60030030, {in("zID", T::String)}, std::nullopt, [](Object& s, Args& a) {
+            control(s).TabHide(a[0].toString());
+            return Variant();
+        }));
     m.push_back(propPut("Theme", 0x68030004, T::ThemeEnum, [](Object& s, Args& a) {
         control(s).Theme(a[0].toLong());
         return Variant();
@@ -295,23 +345,83 @@ host::InterfaceInfo build() {
                }));
     m.push_back(method("AddButtonMenu", 0x6003004A,
                        {in("zID", T::String), in("zMenuID", T::String),
-                        in("zMenuCaption", T::String), optRef("bHasSubMenus", T::Boolean, False)}));
+                        in("zMenuCaption", T::String), optRef("bHasSubMenus", T::Boolean, False)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string id = a[0].toString();
+                           const std::string menuId = a[1].toString();
+                           const std::string caption = a[2].toString();
+                           const host::Flag given = a[3].toFlag();
+                           host::Flag hasSubMenus = given;
+                           control(s).AddButtonMenu(id, menuId, caption, hasSubMenus);
+                           writeBackFlag(a[3], given, hasSubMenus);
+                           return Variant();
+                       }));
     m.push_back(method("EditLabel", 0x6003004B,
                        {in("zID", T::String), in("zCaption", T::String), in("zText", T::String),
-                        in("zToolTip", T::String), optRef("SplitCaption", T::Boolean, False)}));
+                        in("zToolTip", T::String), optRef("SplitCaption", T::Boolean, False)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string id = a[0].toString(), caption = a[1].toString();
+                           const std::string text = a[2].toString(), toolTip = a[3].toString();
+                           const host::Flag givenSplit = a[4].toFlag();
+                           host::Flag split = givenSplit;
+                           control(s).EditLabel(id, caption, text, toolTip, split);
+                           writeBackFlag(a[4], givenSplit, split);
+                           return Variant();
+                       }));
     m.push_back(method("EditTopButton", 0x60030053,
                        {ref("zID", T::String), ref("zNewID", T::String), ref("zCaption", T::String),
                         ref("zPicture", T::Variant), ref("zToolTip", T::String),
-                        optRef("SplitCaption", T::Boolean, False)}));
+                        optRef("SplitCaption", T::Boolean, False)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string givenId = a[0].toString();
+                           const std::string givenNewId = a[1].toString();
+                           const std::string givenCaption = a[2].toString();
+                           const std::string givenToolTip = a[4].toString();
+                           const host::Flag givenSplit = a[5].toFlag();
+                           std::string id = givenId, newId = givenNewId, caption = givenCaption,
+                                       toolTip = givenToolTip;
+                           host::Flag split = givenSplit;
+                           control(s).EditTopButton(id, newId, caption, a[3], toolTip, split);
+                           writeBack(a[0], givenId, id);
+                           writeBack(a[1], givenNewId, newId);
+                           writeBack(a[2], givenCaption, caption);
+                           writeBack(a[4], givenToolTip, toolTip);
+                           writeBackFlag(a[5], givenSplit, split);
+                           return Variant();
+                       }));
     m.push_back(
         method("AddTextBox", 0x60030054,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
-                ref("zToolTip", T::String), in("txtName", T::String), in("txtWidth", T::Long)}));
+                ref("zToolTip", T::String), in("txtName", T::String), in("txtWidth", T::Long)},
+               std::nullopt, [](Object& s, Args& a) {
+                   ItemTextArgs t(a);
+                   const std::string givenToolTip = a[3].toString();
+                   const std::string name = a[4].toString();
+                   const int32_t width = a[5].toLong();
+                   std::string toolTip = givenToolTip;
+                   control(s).AddTextBox(t.id, t.subCat, t.caption, toolTip, name, width);
+                   t.writeBackTexts(a, givenToolTip, toolTip, 3);
+                   return Variant();
+               }));
     m.push_back(
         method("AddProgressBar", 0x60030055,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
                 ref("zToolTip", T::String), in("progName", T::String), ref("progWidth", T::Long),
-                in("minValue", T::Long), in("maxValue", T::Long)}));
+                in("minValue", T::Long), in("maxValue", T::Long)},
+               std::nullopt, [](Object& s, Args& a) {
+                   ItemTextArgs t(a);
+                   const std::string givenToolTip = a[3].toString();
+                   const std::string name = a[4].toString();
+                   const int32_t givenWidth = a[5].toLong();
+                   const int32_t minValue = a[6].toLong(), maxValue = a[7].toLong();
+                   std::string toolTip = givenToolTip;
+                   int32_t width = givenWidth;
+                   control(s).AddProgressBar(t.id, t.subCat, t.caption, toolTip, name, width,
+                                             minValue, maxValue);
+                   t.writeBackTexts(a, givenToolTip, toolTip, 3);
+                   writeBack(a[5], givenWidth, width);
+                   return Variant();
+               }));
     m.push_back(method("AddComboBoxItem", 0x60030056,
                        {in("ComboName", T::String), in("ComboItem", T::String)}, std::nullopt,
                        [](Object& s, Args& a) {
@@ -319,30 +429,99 @@ host::InterfaceInfo build() {
                            return Variant();
                        }));
     m.push_back(method("TextBoxSetText", 0x60030058,
-                       {ref("TextBoxName", T::String), ref("TextBoxValue", T::String)}));
+                       {ref("TextBoxName", T::String), ref("TextBoxValue", T::String)},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string givenName = a[0].toString();
+                           const std::string givenValue = a[1].toString();
+                           std::string name = givenName, value = givenValue;
+                           control(s).TextBoxSetText(name, value);
+                           writeBack(a[0], givenName, name);
+                           writeBack(a[1], givenValue, value);
+                           return Variant();
+                       }));
     m.push_back(method("DatePickerSetDate", 0x6003005A,
-                       {in("DatePickerName", T::String), in("newDate", T::String)}));
-    m.push_back(
-        method("DatePickerGetDate", 0x6003005B, {in("DatePickerName", T::String)}, T::String));
-    m.push_back(method("ComboBoxGetText", 0x6003005D, {ref("ComboName", T::String)}, T::String));
-    m.push_back(method("TextBoxGetText", 0x6003005E, {ref("TextBoxName", T::String)}, T::String));
+                       {in("DatePickerName", T::String), in("newDate", T::String)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           control(s).DatePickerSetDate(a[0].toString(), a[1].toString());
+                           return Variant();
+                       }));
+    m.push_back(method(
+        "DatePickerGetDate", 0x6003005B, {in("DatePickerName", T::String)}, T::String,
+        [](Object& s, Args& a) { return Variant(control(s).DatePickerGetDate(a[0].toString())); }));
+    m.push_back(method("ComboBoxGetText", 0x6003005D, {ref("ComboName", T::String)}, T::String,
+                       [](Object& s, Args& a) {
+                           const std::string given = a[0].toString();
+                           std::string name = given;
+                           Variant text(control(s).ComboBoxGetText(name));
+                           writeBack(a[0], given, name);
+                           return text;
+                       }));
+    m.push_back(method("TextBoxGetText", 0x6003005E, {ref("TextBoxName", T::String)}, T::String,
+                       [](Object& s, Args& a) {
+                           const std::string given = a[0].toString();
+                           std::string name = given;
+                           Variant text(control(s).TextBoxGetText(name));
+                           writeBack(a[0], given, name);
+                           return text;
+                       }));
     m.push_back(method("ProgressBarReset", 0x60030061,
                        {ref("ProgBarName", T::String), ref("maxValue", T::Long),
-                        optRef("minValue", T::Long, Variant(int32_t(0)))}));
+                        optRef("minValue", T::Long, Variant(int32_t(0)))},
+                       std::nullopt, [](Object& s, Args& a) {
+                           const std::string givenName = a[0].toString();
+                           const int32_t givenMax = a[1].toLong(), givenMin = a[2].toLong();
+                           std::string name = givenName;
+                           int32_t maxValue = givenMax, minValue = givenMin;
+                           control(s).ProgressBarReset(name, maxValue, minValue);
+                           writeBack(a[0], givenName, name);
+                           writeBack(a[1], givenMax, maxValue);
+                           writeBack(a[2], givenMin, minValue);
+                           return Variant();
+                       }));
     m.push_back(method("ProgressBarUpdate", 0x60030062,
-                       {ref("ProgBarName", T::String), ref("curValue", T::Long)}));
+                       {ref("ProgBarName", T::String), ref("curValue", T::Long)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const std::string givenName = a[0].toString();
+                           const int32_t givenValue = a[1].toLong();
+                           std::string name = givenName;
+                           int32_t value = givenValue;
+                           control(s).ProgressBarUpdate(name, value);
+                           writeBack(a[0], givenName, name);
+                           writeBack(a[1], givenValue, value);
+                           return Variant();
+                       }));
     m.push_back(method("LabelUpdate", 0x60030063,
-                       {ref("LabelName", T::String), ref("curValue", T::String)}));
+                       {ref("LabelName", T::String), ref("curValue", T::String)}, std::nullopt,
+                       [](Object& s, Args& a) {
+                           const std::string givenName = a[0].toString();
+                           const std::string givenValue = a[1].toString();
+                           std::string name = givenName, value = givenValue;
+                           control(s).LabelUpdate(name, value);
+                           writeBack(a[0], givenName, name);
+                           writeBack(a[1], givenValue, value);
+                           return Variant();
+                       }));
     m.push_back(method("ComboBoxRefresh", 0x60030064, {}, std::nullopt, [](Object& s, Args&) {
         control(s).ComboBoxRefresh();
         return Variant();
     }));
-    m.push_back(
-        method("AddDatePicker", 0x60030065,
-               {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
-                ref("zToolTip", T::String), in("DatePickerName", T::String),
-                optIn("DatePickerWidth", T::Long, Variant(int32_t(1355))),
-                optIn("DatePickerFormat", T::String, Variant("yyyy-mm-dd"))}));
+    m.push_back(method(
+        "AddDatePicker", 0x60030065,
+        {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
+         ref("zToolTip", T::String), in("DatePickerName", T::String),
+         optIn("DatePickerWidth", T::Long, Variant(int32_t(1355))),
+         optIn("DatePickerFormat", T::String, Variant("yyyy-mm-dd"))},
+        std::nullopt, [](Object& s, Args& a) {
+            ItemTextArgs t(a);
+            const std::string givenToolTip = a[3].toString();
+            const std::string name = a[4].toString();
+            const int32_t width = a[5].toLong();
+            const std::string format = a[6].toString();
+            std::string toolTip = givenToolTip;
+            control(s).AddDatePicker(t.id, t.subCat, t.caption, toolTip, name, width, format);
+            t.writeBackTexts(a, givenToolTip, toolTip, 3);
+            return Variant();
+        }));
     m.push_back(method("ComboBoxClear", 0x60030066, {in("ComboName", T::String)}, std::nullopt,
                        [](Object& s, Args& a) {
                            control(s).ComboBoxClear(a[0].toString());
@@ -352,7 +531,21 @@ host::InterfaceInfo build() {
         method("AddLabel", 0x60030067,
                {ref("zID", T::String), ref("zSubCat", T::String), ref("zCaption", T::String),
                 ref("zMore", T::Boolean), ref("zToolTip", T::String),
-                ref("SplitCaption", T::Boolean), in("zLabel", T::String)}));
+                ref("SplitCaption", T::Boolean), in("zLabel", T::String)},
+               std::nullopt, [](Object& s, Args& a) {
+                   ItemTextArgs t(a);
+                   const host::Flag givenMore = a[3].toFlag();
+                   const std::string givenToolTip = a[4].toString();
+                   const host::Flag givenSplit = a[5].toFlag();
+                   const std::string label = a[6].toString();
+                   host::Flag more = givenMore, split = givenSplit;
+                   std::string toolTip = givenToolTip;
+                   control(s).AddLabel(t.id, t.subCat, t.caption, more, toolTip, split, label);
+                   t.writeBackTexts(a, givenToolTip, toolTip, 4);
+                   writeBackFlag(a[3], givenMore, more);
+                   writeBackFlag(a[5], givenSplit, split);
+                   return Variant();
+               }));
 
     // Events are numbered from 1 in this order; every argument is a string.
     t.events = {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -168,6 +169,29 @@ private:
     int16_t FindProgressBar(const std::string& name);
     int16_t FindLabelText(const std::string& name);
     friend struct ComboStoreAccess;
+
+    // The tab click (core/TabVisibility.cpp): draws tab k as the active one and records it as
+    // TabSelect does, runs the layout pass, raises TabClick with the tab's identifier and caption
+    // and brings Tab_right(k) to the front. Run by the TabMouse click and by TabShow and TabHide.
+    void ClickTab(int16_t k);
+
+    // The quick-access bar's clicks (chrome/QuickAccess.cpp): TopButtonClick raises MenuClick
+    // with the identifier and caption of top button k; CustomMenuClick raises CustomClick.
+    // wireQuickAccessHandlers registers them on TBMouse and RibbonTopCustom_over.
+    void TopButtonClick(int16_t k);
+    void CustomMenuClick();
+    void wireQuickAccessHandlers();
+
+    // Button menus (chrome/ButtonMenus.cpp): builds the menu of item k, the item named by the
+    // tag of ButMouse(k), from the entries AddButtonMenu stored in cboMenus (cboMenus1 is its
+    // scratch list) and shows it at the mouse pointer. Returns nothing when the item has no
+    // entries and no menu opened, else the chosen entry's key, "" when the menu was dismissed.
+    std::optional<std::string> ShowItemMenu(int16_t k);
+    // The click on an item that has a menu: ShowItemMenu and, when a menu was shown,
+    // ButtonClick with the chosen key and an empty caption. ButtonMenusAccess lets the menu
+    // tests call both.
+    void OpenItemMenu(int16_t k);
+    friend struct ButtonMenusAccess;
 
     host::ControlSite* site_;
     // The metrics the control was given, behind a cache: every rebuild sets the same captions

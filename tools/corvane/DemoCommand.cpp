@@ -1,9 +1,11 @@
-// The demo command: one run of the demo script per theme, each ended by setting the theme, so
-// the three pictures show the same ribbon re-themed as a user would switch it.
+// The demo command: one run of the demo script per theme, each with the theme set before the
+// ribbon is built, so the three pictures show the same ribbon in its three looks.
 #include "tools/corvane/DemoCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "host/HostError.h"
@@ -22,11 +24,23 @@ constexpr const char* DemoRelative = "examples/demo.script";
 constexpr const char* OutFolder = "out";
 
 struct ThemeRun {
-    const char* constant;  // the ThemeEnum member the run ends by setting
+    const char* constant;  // the ThemeEnum member the run sets
     const char* file;
 };
 constexpr ThemeRun Themes[] = {
     {"Blue", "demo-blue.png"}, {"Black", "demo-black.png"}, {"Silver", "demo-silver.png"}};
+
+// The script with "Theme = <constant>" as the first statement that reaches the control, after
+// the host statements that prepare the form and the image list. Setting the theme first matters:
+// pieces already laid out keep the pictures they were made with until the next layout.
+Script withTheme(const Script& script, const std::string& constant) {
+    Script themed = script;
+    std::optional<Statement> set = ScriptParser().parseLine("Theme = " + constant, 0);
+    auto at =
+        std::find_if(themed.statements.begin(), themed.statements.end(), ScriptRunner::usesControl);
+    themed.statements.insert(at, std::move(*set));
+    return themed;
+}
 
 int countErrorLines(const std::string& output) {
     int n = 0;
@@ -85,6 +99,13 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return ExitOutputFailed;
     }
 
+    Script script;
+    try {
+        script = ScriptParser().parse(text, scriptPath);
+    } catch (const ScriptError& e) {
+        err << scriptPath << ':' << e.line() << ": " << e.what() << '\n';
+        return ExitStopped;
+    }
     const std::unique_ptr<host::TextMetrics> metrics = makeFontMetrics();
     int failedCalls = 0;
     out << "Rendered the demo ribbon of " << scriptPath << ":\n";
@@ -92,10 +113,8 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const fs::path png = fs::path(OutFolder) / theme.file;
         std::ostringstream log;
         try {
-            const Script script =
-                ScriptParser().parse(text + "\nTheme = " + theme.constant + "\n", scriptPath);
             ScriptRunner runner(log, *metrics);
-            runner.run(script);
+            runner.run(withTheme(script, theme.constant));
             renderPng(runner.control().surface(), png.string());
         } catch (const ScriptError& e) {
             err << scriptPath << ':' << e.line() << ": " << e.what() << '\n';

@@ -103,21 +103,32 @@ std::string ScriptRunner::sourceFor(const Statement& s) const {
     }
 }
 
-void ScriptRunner::execute(const Statement& s) {
+bool ScriptRunner::usesControl(const Statement& s) {
     switch (s.kind) {
         case Statement::Kind::Call:
-            control();
+        case Statement::Kind::Print:
+        case Statement::Kind::Put:
+            return true;
+        case Statement::Kind::Host:
+            return hostCommandInfo(s.host).needsControl;
+        default:
+            return false;
+    }
+}
+
+void ScriptRunner::execute(const Statement& s) {
+    if (usesControl(s)) control();
+    switch (s.kind) {
+        case Statement::Kind::Call:
             callMember(findMember(s.name, false), s.name, s.args);
             break;
         case Statement::Kind::Print:
-            control();
             out_ << valueLine(callMember(findMember(s.name, true), s.name, s.args)) << '\n';
             break;
         case Statement::Kind::PrintValue:
             out_ << valueLine(evaluate(*s.value)) << '\n';
             break;
         case Statement::Kind::Put:
-            control();
             putMember(s.name, evaluate(*s.value), s.byReference);
             break;
         case Statement::Kind::Dim:
@@ -270,7 +281,6 @@ void ScriptRunner::putMember(const std::string& name, const Variant& value, bool
 
 void ScriptRunner::runHost(const Statement& s) {
     const HostCommandInfo& info = hostCommandInfo(s.host);
-    if (info.needsControl) control();
     host::Args a = hostArguments(info, s.args);
     switch (s.host) {
         case HostCommand::Control:

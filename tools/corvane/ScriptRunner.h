@@ -45,6 +45,9 @@ public:
     // Tells the control it is about to be destroyed, as a container does at the end.
     void terminate();
 
+    // Whether the statement needs the control, so that it is made and shown before it runs.
+    static bool usesControl(const Statement& statement);
+
     host::InMemoryForm& form() { return *form_; }
     // The value of a declared variable, Empty for an unknown name.
     host::Variant variable(const std::string& name) const;

@@ -40,10 +40,12 @@ public:
     // The picture's pixels as an image that shares them; valid while the picture lives.
     static QImage imageOf(const host::Picture& picture);
 
-private:
+    // The two halves of paint, for a live view that repaints only the elements over a damaged
+    // area: the back colour and background picture, then one element (nothing when hidden).
     void paintBackground(QPainter& p) const;
     void paintElement(QPainter& p, const host::Element& e) const;
 
+private:
     const host::Surface& surface_;
     bool drawFields_ = true;
 };

@@ -1,0 +1,258 @@
+// Drop-down menus of items: AddButtonMenu stores one entry per menu line in the hidden cboMenus
+// list as "item|path\|caption|flag", and a click on the item builds a clsMenu from the item's
+// entries, shows it at the pointer and reports the chosen key.
+//
+// Sections: the stored entry; AddButtonMenu; ShowItemMenu and OpenItemMenu.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chrome/clsMenu.h"
+#include "core/DEREdededUriderav.h"
+#include "core/StepGuard.h"
+#include "core/TextRules.h"
+#include "host/HostError.h"
+
+namespace corvane::core {
+
+namespace {
+
+// ---- The stored entry ------------------------------------------------------------------------
+
+constexpr std::string_view FieldSeparator = "|";
+// Separates the keys of a menu path: "parent\child".
+constexpr std::string_view PathSeparator = "\\";
+// The flag field of a top-level entry that opens a submenu.
+constexpr std::string_view HasSubMenus = "1";
+
+// Whether two texts are equal ignoring case; equal texts are equal in any case mapping, which
+// spares the mapping in the usual case.
+bool sameText(std::string_view a, std::string_view b) {
+    return a == b || lowerCase(a) == lowerCase(b);
+}
+
+bool cutsEntries(char c) {
+    return c == '|' || c == ';';
+}
+
+// Neither "|" nor ";" is escaped in an entry, so a caption keeps only its part before the first
+// of them. Cutting before the text is stored keeps every stored entry at exactly its four
+// fields: the rest of a caption can never be read as a field or as an entry of another item.
+std::string cutText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (cutsEntries(c)) break;
+        out += c;
+    }
+    return out;
+}
+
+// Each key of a path is cut on its own, so "file;x\open" keeps both levels as "file\open".
+std::string cutKeys(std::string_view path) {
+    std::string out;
+    bool cutting = false;
+    for (char c : path) {
+        if (c == PathSeparator[0]) {
+            cutting = false;
+            out += c;
+        } else if (cutsEntries(c)) {
+            cutting = true;
+        } else if (!cutting) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "&" doubled shows itself instead of marking the access key.
+std::string doubleAmpersands(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+std::string entryText(std::string_view itemId, std::string_view menuId, std::string_view caption,
+                      host::Flag hasSubMenus) {
+    std::string path = cutKeys(menuId);
+    if (path.empty() || path.back() != PathSeparator[0]) path += PathSeparator;
+    std::string entry(itemId);
+    entry += FieldSeparator;
+    entry += path;
+    entry += FieldSeparator;
+    entry += doubleAmpersands(cutText(caption));
+    entry += FieldSeparator;
+    entry += hasSubMenus == host::True ? HasSubMenus : "0";
+    return entry;
+}
+
+// A stored entry read back, each field trimmed, the path without its one trailing "\".
+struct MenuEntry {
+    std::string itemId;
+    std::string path;
+    std::string caption;
+    std::string flag;
+};
+
+// Path, caption and flag never hold "|" (they are cut when stored), so they are the last three
+// fields and whatever comes before them is the item identifier, even one holding "|". An entry
+// with fewer fields is read field by field, the missing ones empty.
+MenuEntry readEntry(std::string_view stored) {
+    std::vector<std::string_view> fields;
+    if (!stored.empty()) {
+        for (;;) {
+            const size_t at = stored.find(FieldSeparator);
+            fields.push_back(stored.substr(0, at));
+            if (at == std::string_view::npos) break;
+            stored.remove_prefix(at + FieldSeparator.size());
+        }
+    }
+    auto field = [&](size_t i) {
+        return i < fields.size() ? trimSpaces(fields[i]) : std::string();
+    };
+    MenuEntry e;
+    if (fields.size() > 4) {
+        const size_t idFields = fields.size() - 3;
+        std::string id;
+        for (size_t i = 0; i < idFields; ++i) {
+            if (i > 0) id += FieldSeparator;
+            id += fields[i];
+        }
+        e.itemId = trimSpaces(id);
+        e.path = field(idFields);
+        e.caption = field(idFields + 1);
+        e.flag = field(idFields + 2);
+    } else {
+        e.itemId = field(0);
+        e.path = field(1);
+        e.caption = field(2);
+        e.flag = field(3);
+    }
+    if (!e.path.empty() && e.path.back() == PathSeparator[0]) e.path.pop_back();
+    return e;
+}
+
+}  // namespace
+
+// ---- AddButtonMenu ---------------------------------------------------------------------------
+
+// The layout is not run again: the entry only matters when the item is clicked.
+void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string& zMenuID,
+                                      const std::string& zMenuCaption, host::Flag& bHasSubMenus) {
+    // 1. The first item with this identifier, ignoring case; without one nothing is stored.
+    int item = -1;
+    step([&] {
+        const int count = std::min<int>(state_.itemCount, int(state_.items.size()));
+        for (int i = 0; i < count; ++i) {
+            if (sameText(state_.items[size_t(i)].ID, zID)) {
+                item = i;
+                return;
+            }
+        }
+    });
+    if (item < 0) return;
+
+    // 2. The item now opens a menu when clicked.
+    step([&] { state_.items.at(size_t(item)).MenuID = zMenuID; });
+
+    // 3. The entry, after the entries already stored.
+    step([&] {
+        surface_->single("cboMenus").addItem(entryText(zID, zMenuID, zMenuCaption, bHasSubMenus));
+    });
+}
+
+// ---- ShowItemMenu and OpenItemMenu -----------------------------------------------------------
+
+std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
+    host::Element& stored = surface_->single("cboMenus");
+    host::Element& scratch = surface_->single("cboMenus1");
+    std::string itemId;
+    step([&] { itemId = surface_->array("ButMouse")[k].tag(); });
+
+    // 1. The scratch list starts empty.
+    step([&] { scratch.clearItems(); });
+
+    // 2. Collect: for each top-level entry of the item, every entry (of any item) below the same
+    // key, and the entry itself, in the order they were added. A child entry gathers nothing,
+    // since no path's first key holds a "\".
+    int storedCount = 0;
+    step([&] { storedCount = stored.listCount(); });
+    std::vector<std::string> texts(size_t(std::max(storedCount, 0)));
+    std::vector<MenuEntry> entries(texts.size());
+    for (size_t e = 0; e < texts.size(); ++e) {
+        step([&] {
+            texts[e] = stored.item(int(e));
+            entries[e] = readEntry(texts[e]);
+        });
+    }
+    for (const MenuEntry& owner : entries) {
+        if (!sameText(owner.itemId, itemId)) continue;
+        for (size_t f = 0; f < entries.size(); ++f) {
+            if (!sameText(Token(entries[f].path, 1, PathSeparator), owner.path)) continue;
+            step([&] { scratch.addItem(texts[f]); });
+        }
+    }
+
+    // 3. The top menu, with the key table emptied for this menu.
+    std::shared_ptr<chrome::clsMenu> top;
+    step([&] {
+        top = std::make_shared<chrome::clsMenu>();
+        top->Reset();
+    });
+    if (!top) return std::nullopt;
+
+    // 4. Build from the gathered entries of this item. A top-level entry with the submenu flag
+    // opens a submenu that the children after it fill; a child before any submenu is dropped.
+    int gathered = 0;
+    step([&] { gathered = scratch.listCount(); });
+    std::shared_ptr<chrome::clsMenu> submenu;
+    for (int f = 0; f < gathered; ++f) {
+        step([&] {
+            const MenuEntry entry = readEntry(scratch.item(f));
+            if (!sameText(entry.itemId, itemId)) return;
+            TextList keys;
+            const int levels = SplitOneBased(entry.path, PathSeparator, -1, keys);
+            if (levels >= 2) {
+                // A deeper path adds each further key as a sibling with the same caption.
+                for (int i = 2; i <= levels && submenu; ++i) {
+                    submenu->AddMenu(Token(entry.path, i, PathSeparator),
+                                     host::Variant(entry.caption));
+                }
+            } else if (entry.flag != HasSubMenus) {
+                top->AddMenu(entry.path, host::Variant(entry.caption));
+            } else {
+                auto created = std::make_shared<chrome::clsMenu>();
+                created->Caption(entry.caption);
+                top->AddMenu(entry.path, host::Variant(created));
+                submenu = std::move(created);
+            }
+        });
+    }
+
+    // 5. An item without entries opens nothing.
+    int32_t count = 0;
+    step([&] { count = top->MenuCount(); });
+    if (count < 1) return std::nullopt;
+
+    // 6.-7. Shown at the pointer until the user chooses or dismisses it; the submenus live in
+    // the top menu until it goes at the end of this call.
+    std::string key;
+    step([&] { key = top->TrackMenu(-1, -1, -1, -1); });
+    return key;
+}
+
+void DEREdededUriderav::OpenItemMenu(int16_t k) {
+    std::optional<std::string> chosen;
+    step([&] { chosen = ShowItemMenu(k); });
+    if (!chosen) return;
+    step([&] {
+        if (site_) site_->raiseEvent("ButtonClick", {host::Variant(*chosen), host::Variant("")});
+    });
+}
+
+}  // namespace corvane::core
