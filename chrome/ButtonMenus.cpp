@@ -179,21 +179,24 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
 
     // 2. Collect: for each top-level entry of the item, every entry (of any item) below the same
     // key, and the entry itself, in the order they were added. A child entry gathers nothing,
-    // since no path's first key holds a "\".
+    // since no path's first key holds a "\". Keys and captions were cut at ";" when stored, so
+    // each gathered entry is whole and goes to the scratch list as it is.
     int storedCount = 0;
     step([&] { storedCount = stored.listCount(); });
     std::vector<std::string> texts(size_t(std::max(storedCount, 0)));
     std::vector<MenuEntry> entries(texts.size());
+    std::vector<std::string> firstKeys(texts.size());
     for (size_t e = 0; e < texts.size(); ++e) {
         step([&] {
             texts[e] = stored.item(int(e));
             entries[e] = readEntry(texts[e]);
+            firstKeys[e] = Token(entries[e].path, 1, PathSeparator);
         });
     }
     for (const MenuEntry& owner : entries) {
         if (!sameText(owner.itemId, itemId)) continue;
         for (size_t f = 0; f < entries.size(); ++f) {
-            if (!sameText(Token(entries[f].path, 1, PathSeparator), owner.path)) continue;
+            if (!sameText(firstKeys[f], owner.path)) continue;
             step([&] { scratch.addItem(texts[f]); });
         }
     }

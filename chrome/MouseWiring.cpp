@@ -8,6 +8,9 @@ namespace corvane::core {
 
 void DEREdededUriderav::wireMouseHandlers() {
     wireQuickAccessHandlers();
+    wireHover();
+    wireClicks();
+    wireWindowButtons();
 }
 
 }  // namespace corvane::core

@@ -193,6 +193,27 @@ private:
     void OpenItemMenu(int16_t k);
     friend struct ButtonMenusAccess;
 
+    // Hover highlighting (chrome/Hover.cpp): registers the mouse-move handlers of every hit area,
+    // each showing its own highlight and hiding those of the other groups, and of the reset
+    // areas (background, edges, quick-access end cap, title bar), which hide every highlight.
+    void wireHover();
+
+    // Clicks and events (chrome/Clicks.cpp): registers the press, release and click handlers of
+    // tabs, categories, launchers, items and the application button, and the field handlers of
+    // combo boxes and date pickers. clickItem raises ButtonClick for item k, or opens its menu.
+    void wireClicks();
+    void clickItem(int16_t k);
+    // Raises an event through the site; fails with 91 when the control has no site. The
+    // arguments are values, so the host's handler may change anything they came from.
+    void raise(std::string_view name, const host::Args& args);
+
+    // Window buttons and dragging (chrome/WindowButtons.cpp): registers the clicks of Minon,
+    // Maxon and Endon and the press, release and double click of the title bar Barra.
+    // dragParentForm, run by the Barra mouse move before it clears the highlights, moves the
+    // host form by the pointer's travel since the press while a drag is on.
+    void wireWindowButtons();
+    void dragParentForm(float x, float y);
+
     host::ControlSite* site_;
     // The metrics the control was given, behind a cache: every rebuild sets the same captions
     // again. Declared before the surface, which measures with it.

@@ -119,8 +119,8 @@ void setField(ControlState& state, int index, const std::string& name, int32_t w
 }  // namespace
 
 // ---- The five adding operations --------------------------------------------------------------
-// A combo box shows at once, since its entries come back only through a layout pass; text
-// boxes, progress bars, date pickers and labels wait for the next operation that lays out.
+// A combo box is laid out at once, so it shows with its entries refilled; text boxes, progress
+// bars, date pickers and labels wait for the next operation that lays out.
 
 void DEREdededUriderav::AddComboBox(std::string& zID, std::string& zSubCat, std::string& zCaption,
                                     std::string& zToolTip, const std::string& cboName,

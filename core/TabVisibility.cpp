@@ -31,6 +31,8 @@ void DEREdededUriderav::ClickTab(int16_t k) {
     // 1.-4.
     int16_t index = k;
     TabSelect(index);
+    // 5.
+    LayoutCategories();
     // 6. The arguments are copied first: the handler may clear the list they come from.
     step([&] {
         if (k < 0 || k >= state_.tabCount || size_t(k) >= state_.tabs.size()) {

@@ -340,7 +340,7 @@ TEST_F(QuickAccess, HostMayClearTheBarFromMenuClick) {
 }
 
 // The custom-menu button shows at the next Resize after ShowCustomMenu changes, right of the
-// bar's end cap; its highlight (shown by hovering) takes the click and raises CustomClick.
+// bar's end cap; its highlight, shown by moving onto it, takes the click and raises CustomClick.
 TEST_F(QuickAccess, CustomMenuButtonFollowsResizeAndRaisesCustomClick) {
     add("a");
     add("b");
@@ -354,11 +354,17 @@ TEST_F(QuickAccess, CustomMenuButtonFollowsResizeAndRaisesCustomClick) {
     EXPECT_EQ(highlight.left(), custom.left());
     EXPECT_EQ(single("Barra").left(), custom.left() + custom.width());
 
-    // Without the highlight the click lands on the button itself and raises nothing.
-    clickOn(custom);
-    EXPECT_TRUE(container.events().empty());
-    highlight.setVisible(true);
-    clickOn(highlight);
+    // The highlight lies over the button and takes the click once the pointer has moved onto
+    // the button; moving off hides it again.
+    host::Surface& s = control.surface();
+    const float x = custom.left() + custom.width() / 2, y = custom.height() / 2;
+    ASSERT_FALSE(highlight.visible());
+    ASSERT_EQ(s.hitTest(x, y), &custom);
+    s.mouseMove(x, y);
+    ASSERT_TRUE(highlight.visible());
+    ASSERT_EQ(s.hitTest(x, y), &highlight);
+    s.mouseDown(x, y, 1);
+    s.mouseUp(x, y, 1);
     ASSERT_EQ(container.eventNames(), std::vector<std::string>{"CustomClick"});
     EXPECT_TRUE(container.events()[0].args.empty());
 

@@ -1,6 +1,6 @@
 // The built-in type library description against the control's identities and its dispatch
 // table: the library, coclasses, interfaces and enumerations carry their fixed uuids, and the
-// main control's interface and event interface agree with the table member by member.
+// interfaces and event interfaces of both controls agree with their tables member by member.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/ClassicInterface.h"
 #include "core/ControlInterface.h"
 #include "host/IdlReader.h"
 #include "host/Resources.h"
@@ -213,6 +214,14 @@ TEST(Interface, MainControlDescriptionMatchesTheDispatchTable) {
     const InterfaceInfo& table = controlInterface();
     EXPECT_EQ(table.name, "_DEREdededUriderav");
     EXPECT_EQ(table.eventInterface, "__DEREdededUriderav");
+    const std::vector<std::string> diffs = differences(embeddedLibrary(), table);
+    EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << joined(diffs);
+}
+
+TEST(Interface, ClassicControlDescriptionMatchesTheDispatchTable) {
+    const InterfaceInfo& table = classic::classicInterface();
+    EXPECT_EQ(table.name, "_VERIrazarUravuduz");
+    EXPECT_EQ(table.eventInterface, "__VERIrazarUravuduz");
     const std::vector<std::string> diffs = differences(embeddedLibrary(), table);
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << joined(diffs);
 }

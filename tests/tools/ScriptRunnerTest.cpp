@@ -214,15 +214,16 @@ TEST_F(MouseTiming, DoubleClickIsOneClickAndOneDoubleClick) {
 
 TEST(ScriptRunner, FieldStatementsActOnTheNamedMember) {
     Session s;
-    s.run("Refresh");
-    const Lines lines = s.run(
+    // The control may raise its events for these; only the failures are checked here.
+    const Lines lines = s.runFiltered(
         "Host.Type \"txtBox\", 0, \"hello\"\n"
         "Host.CloseUp \"datePick\", 0, \"2024-03-15\"\n"
         "Host.Type \"txtBox\", 5, \"x\"\n"
         "Host.Pick \"cboBox\", 0, 3\n"
         "Host.CloseUp \"datePick\", 0, \"someday\"\n"
         "Host.Type \"cboBox\", 0, \"x\"\n"
-        "Host.Type \"txtBoks\", 0, \"x\"\n");
+        "Host.Type \"txtBoks\", 0, \"x\"\n",
+        "error ");
     EXPECT_EQ(s.surface().array("txtBox")[0].text(), "hello");
     EXPECT_EQ(s.surface().array("datePick")[0].date(), host::makeDate(2024, 3, 15));
     ASSERT_EQ(lines.size(), 5u);

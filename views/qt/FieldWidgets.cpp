@@ -165,12 +165,15 @@ QWidget* FieldWidgets::create(const Element& e) {
         if (syncing_) return;
         for (const auto& [element, widget] : widgets_) {
             if (widget != w) continue;
-            Element* target = find(element->name(), element->index());
+            const std::string name = element->name();
+            const int16_t index = element->index();
+            Element* target = find(name, index);
             if (!target) return;
             try {
                 act(*target);
             } catch (const host::HostError&) {
-                if (QWidget* still = widgetFor(*target)) sync(*target, *still);
+                Element* again = find(name, index);
+                if (QWidget* still = again ? widgetFor(*again) : nullptr) sync(*again, *still);
             }
             return;
         }
@@ -178,14 +181,14 @@ QWidget* FieldWidgets::create(const Element& e) {
     switch (e.kind()) {
         case ElementKind::TextBox: {
             auto* edit = new QLineEdit(&parent_);
-            QObject::connect(edit, &QLineEdit::textEdited, edit, [=](const QString& text) {
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit, deliver](const QString& text) {
                 deliver(edit, [&](Element& t) { surface_.userType(t, toUtf8(text)); });
             });
             return edit;
         }
         case ElementKind::ComboBox: {
             auto* combo = new QComboBox(&parent_);
-            QObject::connect(combo, &QComboBox::activated, combo, [=](int entry) {
+            QObject::connect(combo, &QComboBox::activated, combo, [this, combo, deliver](int entry) {
                 deliver(combo, [&](Element& t) { surface_.userPick(t, entry); });
             });
             return combo;
@@ -194,10 +197,10 @@ QWidget* FieldWidgets::create(const Element& e) {
             auto* edit = new QDateEdit(&parent_);
             edit->setCalendarPopup(true);
             edit->setDisplayFormat(displayFormat(e));
-            QObject::connect(edit, &QDateEdit::dateChanged, edit, [=](const QDate& date) {
+            QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit, deliver](const QDate& date) {
                 deliver(edit, [&](Element& t) { t.setDate(fromQDate(date)); });
             });
-            auto closeUp = [=](const QDate& date) {
+            auto closeUp = [this, edit, deliver](const QDate& date) {
                 deliver(edit, [&](Element& t) { surface_.userCloseUp(t, fromQDate(date)); });
             };
             QCalendarWidget* calendar = edit->calendarWidget();

@@ -1,0 +1,208 @@
+// The design table of the classic control and the surface built from it.
+#include "classic/ClassicElementCatalogue.h"
+
+#include <array>
+#include <string>
+
+namespace corvane::classic {
+
+namespace {
+
+using K = host::ElementKind;
+constexpr bool Array = true;
+constexpr bool Single = false;
+constexpr ClassicFont Small = ClassicFont::Verdana675;
+constexpr ClassicFont Large = ClassicFont::Verdana975;
+
+// The hit areas (ButMouse, TBMouse, TabMouse, CatMouse, ButtonRibbon, Barra) are plain opaque
+// labels at design time; initialisation makes them see-through. The labels sized to their text
+// carry the captions they were designed with, which their design sizes are the measure of.
+constexpr std::array<ClassicDesignElement, 54> Catalogue{{
+    // Buttons: hit area, drop-down mark, pressed face, launcher, icon and caption.
+    {"ButMouse", K::Label, Array, 4320, 2520, 375, 990, {.hidden = true}},
+    {"Glip_on", K::Image, Array, 4560, 2280, 75, 60, {.hidden = true}},
+    {"Glip_off", K::Image, Array, 4440, 2280, 75, 60, {.hidden = true}},
+    {"Button_left_over", K::Image, Array, 4800, 2520, 45, 990, {.hidden = true}},
+    {"Button_center_over",
+     K::Image,
+     Array,
+     4920,
+     2520,
+     735,
+     990,
+     {.hidden = true, .stretch = true}},
+    {"Button_right_over", K::Image, Array, 5760, 2520, 45, 990, {.hidden = true}},
+    {"Cat_Dlg_over", K::Image, Array, 4800, 1920, 225, 210, {.hidden = true}},
+    {"Cat_Dlg_on", K::Image, Array, 4560, 1920, 225, 210, {.hidden = true}},
+    {"Cat_Dlg", K::Image, Array, 4320, 1920, 225, 210, {.hidden = true}},
+    {"Button_Icon", K::Image, Array, 3600, 2640, 615, 495, {.hidden = true}},
+    {"Button_Caption",
+     K::Label,
+     Array,
+     3720,
+     3240,
+     510,
+     180,
+     {.hidden = true,
+      .autoSize = true,
+      .transparent = true,
+      .centred = true,
+      .caption = "Label1",
+      .foreColor = host::ColorWindowText,
+      .font = Small}},
+    // Custom-menu button and the hover face of the buttons.
+    {"RibbonTopCustom_over", K::Image, Single, 4680, 480, 225, 390, {.hidden = true}},
+    {"RibbonTopCustom", K::Image, Single, 4440, 480, 225, 390, {}},
+    {"Button_right", K::Image, Array, 4200, 2520, 45, 990, {.hidden = true}},
+    {"Button_center", K::Image, Array, 3360, 2520, 735, 990, {.hidden = true, .stretch = true}},
+    {"Button_left", K::Image, Array, 3240, 2520, 45, 990, {.hidden = true}},
+    // Quick-access bar.
+    {"TBMouse", K::Label, Array, 4080, 480, 330, 390, {.hidden = true}},
+    {"RibbonTopImage", K::Image, Array, 3360, 480, 270, 390, {}},
+    {"RibbonTop_over", K::Image, Array, 3720, 480, 330, 390, {.hidden = true}},
+    // Tab strip.
+    {"TabMouse", K::Label, Array, 1800, 2760, 735, 360, {.hidden = true}},
+    {"Tab_caption",
+     K::Label,
+     Array,
+     120,
+     2820,
+     690,
+     240,
+     {.hidden = true,
+      .autoSize = true,
+      .transparent = true,
+      .caption = "Aba 01",
+      .foreColor = 0x00000000,
+      .font = Large}},
+    {"Tab_right", K::Image, Array, 1560, 2760, 150, 360, {.hidden = true}},
+    {"Tab_center", K::Image, Array, 1200, 2760, 270, 360, {.hidden = true, .stretch = true}},
+    {"Tab_left", K::Image, Array, 960, 2760, 150, 360, {.hidden = true}},
+    {"Tab_left_over", K::Image, Array, 960, 3240, 150, 360, {.hidden = true}},
+    {"Tab_center_over", K::Image, Array, 1200, 3240, 270, 360, {.hidden = true, .stretch = true}},
+    {"Tab_right_over", K::Image, Array, 1560, 3240, 150, 360, {.hidden = true}},
+    // Category frames.
+    {"CatMouse", K::Label, Array, 5280, 750, 375, 1350, {.hidden = true}},
+    {"Cat_Caption",
+     K::Label,
+     Array,
+     5760,
+     1800,
+     630,
+     240,
+     {.hidden = true,
+      .autoSize = true,
+      .transparent = true,
+      .caption = "Label1",
+      .foreColor = 0x00FFFFFF,
+      .font = Large}},
+    {"Cat_Right_on", K::Image, Array, 6840, 750, 75, 1335, {.hidden = true}},
+    {"Cat_Center_on", K::Image, Array, 6600, 750, 60, 1335, {.hidden = true, .stretch = true}},
+    {"Cat_Left_on", K::Image, Array, 6480, 750, 60, 1335, {.hidden = true}},
+    {"Cat_Right_off", K::Image, Array, 6120, 750, 75, 1335, {.hidden = true}},
+    {"Cat_Left_off", K::Image, Array, 5760, 750, 60, 1335, {.hidden = true}},
+    {"Cat_Center_off", K::Image, Array, 5880, 750, 75, 1335, {.hidden = true, .stretch = true}},
+    // Application button hit area, window buttons, title bar and title.
+    {"ButtonRibbon", K::Label, Single, 2760, 960, 690, 675, {}},
+    {"Endon", K::Image, Single, 6240, 0, 600, 345, {.hidden = true}},
+    {"Maxon", K::Image, Single, 5520, 0, 600, 345, {.hidden = true}},
+    {"Minon", K::Image, Single, 4800, 0, 600, 345, {.hidden = true}},
+    {"Endoff", K::Image, Single, 3960, 0, 600, 345, {}},
+    {"Maxoff", K::Image, Single, 3240, 0, 600, 345, {}},
+    {"Minoff", K::Image, Single, 2520, 0, 600, 345, {}},
+    {"Barra", K::Label, Single, 1080, 0, 495, 390, {.font = Large}},
+    {"Titulo",
+     K::Label,
+     Single,
+     120,
+     75,
+     630,
+     240,
+     {.autoSize = true,
+      .transparent = true,
+      .caption = "Label1",
+      .foreColor = 0x00FFFFFF,
+      .font = Large}},
+    {"Titulo2",
+     K::Label,
+     Single,
+     840,
+     75,
+     630,
+     240,
+     {.hidden = true,
+      .autoSize = true,
+      .transparent = true,
+      .caption = "Label1",
+      .foreColor = 0x00FFD18A,
+      .font = Large}},
+    // Quick-access bar background, logo, application button pictures, background.
+    {"RibbonTopRight", K::Image, Single, 3120, 480, 195, 390, {}},
+    {"RibbonTop", K::Image, Single, 2760, 480, 270, 390, {.stretch = true}},
+    {"Logo", K::Image, Single, 2760, 1680, 360, 360, {}},
+    {"ButtonRibbonon", K::Image, Single, 1800, 1440, 735, 675, {.hidden = true}},
+    {"ButtonRibbonover", K::Image, Single, 1800, 960, 735, 675, {.hidden = true}},
+    {"ButtonRibbonoff", K::Image, Single, 1800, 480, 735, 675, {}},
+    {"BarraLeft", K::Image, Single, 0, 0, 105, 2130, {}},
+    {"BarraRight", K::Image, Single, 960, 0, 105, 2130, {}},
+    {"Barra2", K::Image, Single, 0, 0, 405, 2130, {.stretch = true}},
+}};
+
+}  // namespace
+
+host::FontDesc classicFontDesc(ClassicFont f) {
+    host::FontDesc d;
+    switch (f) {
+        case ClassicFont::Default:
+            break;
+        case ClassicFont::Verdana675:
+            d.name = "Verdana";
+            d.size = 6.75;
+            break;
+        case ClassicFont::Verdana975:
+            d.name = "Verdana";
+            d.size = 9.75;
+            break;
+    }
+    return d;
+}
+
+std::span<const ClassicDesignElement> classicElementCatalogue() {
+    return Catalogue;
+}
+
+host::ElementProps classicDesignProps(const ClassicDesignElement& e) {
+    const ClassicDesignProps& d = e.props;
+    host::ElementProps p;
+    p.left = e.left;
+    p.top = e.top;
+    p.width = e.width;
+    p.height = e.height;
+    p.visible = !d.hidden;
+    p.stretch = d.stretch;
+    p.caption = std::string(d.caption);
+    p.foreColor = d.foreColor;
+    p.backStyle = d.transparent ? 0 : 1;
+    p.autoSize = d.autoSize;
+    p.alignment = d.centred ? host::Alignment::Center : host::Alignment::Left;
+    p.font = classicFontDesc(d.font);
+    return p;
+}
+
+std::unique_ptr<host::Surface> buildClassicSurface(const host::TextMetrics& metrics) {
+    auto surface = std::make_unique<host::Surface>("VERIrazarUravuduz", ClassicDesignWidth,
+                                                   ClassicDesignHeight, metrics);
+    surface->setBackColor(ClassicDesignBackColor);
+    surface->setFont(host::makeFont("Tahoma", 8.25));
+    // Each new element goes behind those already there, so the table's order is kept.
+    for (const ClassicDesignElement& e : Catalogue) {
+        if (e.array) {
+            surface->addArray(std::string(e.name), e.kind, classicDesignProps(e));
+        } else {
+            surface->addSingle(std::string(e.name), e.kind, classicDesignProps(e));
+        }
+    }
+    return surface;
+}
+
+}  // namespace corvane::classic

@@ -1,0 +1,101 @@
+// A widget that shows one surface live: it repaints only what the scene changed, stops painting
+// while the window-update lock holds its window, feeds Qt's mouse events into the surface,
+// shows the tooltips of the elements under the pointer and carries the field widgets.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <unordered_map>
+
+#include "host/Surface.h"
+#include "host/WindowServices.h"
+#include "views/qt/FieldWidgets.h"
+
+namespace corvane::views {
+
+// Geometry stays in twips in the scene, 15 to a logical pixel; the widget paints into a back
+// buffer at its device pixel ratio, at the 96 dpi the scene's fonts are measured at, so text and
+// edges are crisp on a 200 % screen and take the room layout gave them.
+//
+// Damage: every element's area is remembered as it was last shown; a change to an element damages
+// its old and its new area, a load or unload the area it covers, and a change to the surface or to
+// the stacking order the whole widget. Only damaged areas are repainted, with the elements that
+// lie over them, back to front. The widget is as high as the surface.
+class SurfaceWidget : public QWidget, public host::SurfaceObserver {
+    Q_OBJECT
+
+public:
+    explicit SurfaceWidget(QWidget* parent = nullptr);
+    ~SurfaceWidget() override;
+
+    // Shows the surface, or nothing; the widget lets go of the surface it showed before. The
+    // surface must outlive the widget or be taken away first.
+    void setSurface(host::Surface* surface);
+    host::Surface* surface() const { return surface_; }
+
+    // The window whose window-update lock stops painting, and the services that hold the lock
+    // and are told the cursor position; window 0 for none.
+    void setLockWindow(host::WindowServices* services, host::WindowHandle window);
+    bool paintingLocked() const;
+
+    // What is damaged and not yet painted, in logical pixels.
+    const QRegion& damage() const { return damage_; }
+    // Paints the damage now instead of at the next turn of the event loop; nothing while the
+    // lock holds.
+    void repaintDamage();
+
+    FieldWidgets* fields() const { return fields_.get(); }
+
+    QSize sizeHint() const override;
+
+    // Scene notices.
+    void elementChanged(const host::Element& e) override;
+    void elementLoaded(const host::Element& e) override;
+    void elementUnloaded(const host::Element& e) override;
+    void orderChanged() override;
+    void surfaceChanged() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The area an element paints: its pixels when it is visible and draws something, else
+    // nothing. Field widgets paint themselves.
+    static QRect shownArea(const host::Element& e);
+    void addDamage(const QRect& area);
+    void damageAll();
+    void scheduleUpdate();
+    void flushDamage();
+    // Paints the damage inside area into the buffer.
+    void renderDamage(const QRegion& area);
+    void ensureBuffer();
+    void followSurfaceHeight();
+    void rememberAll();
+    void press(QMouseEvent* event);
+    void trackCursor(QMouseEvent* event);
+
+    host::Surface* surface_ = nullptr;
+    std::unique_ptr<FieldWidgets> fields_;
+    std::unordered_map<const host::Element*, QRect> shown_;
+    QRegion damage_;
+    QImage buffer_;
+    bool updateScheduled_ = false;
+    // Polls the lock while damage waits for it: releasing the lock tells no one.
+    QTimer lockPoll_;
+    host::WindowServices* services_ = nullptr;
+    host::WindowHandle lockWindow_ = 0;
+    // The mouse buttons Qt reported pressed, to tell a double click's own press from its echo.
+    Qt::MouseButtons held_;
+};
+
+}  // namespace corvane::views
