@@ -106,10 +106,8 @@ TEST_F(WindowButtons, DraggingTheTitleBarMovesTheFormByThePointersTravel) {
     for (int16_t button : {1, 2}) {
         SCOPED_TRACE(button);
         r.form->move(1000, 2000);
-        const auto from = onTitleBar(2000.4f, 99.5f);
+        const auto from = onTitleBar(2000, 100);
         r.press(from, button);
-        EXPECT_EQ(r.control.state().dragStartX, 2000);
-        EXPECT_EQ(r.control.state().dragStartY, 100);  // 99.5 rounds to even
         r.moveTo({from.x + 600, from.y + 300}, button);
         EXPECT_EQ(r.form->left(), 1600);
         EXPECT_EQ(r.form->top(), 2300);
@@ -117,6 +115,23 @@ TEST_F(WindowButtons, DraggingTheTitleBarMovesTheFormByThePointersTravel) {
         r.moveTo(onTitleBar(4000, 50));
         EXPECT_EQ(r.form->left(), 1600);
         EXPECT_EQ(r.form->top(), 2300);
+    }
+}
+
+// The start is kept as whole twips, halves rounded to the even neighbour.
+TEST_F(WindowButtons, TheDragStartIsRoundedHalfToEven) {
+    struct Case {
+        float x, y;
+        int16_t startX, startY;
+    };
+    for (const Case& c : {Case{2000.5f, 99.5f, 2000, 100}, Case{2001.5f, 100.4f, 2002, 100},
+                          Case{1999.6f, 98.5f, 2000, 98}}) {
+        SCOPED_TRACE(c.x);
+        const auto p = onTitleBar(c.x, c.y);
+        r.press(p);
+        EXPECT_EQ(r.control.state().dragStartX, c.startX);
+        EXPECT_EQ(r.control.state().dragStartY, c.startY);
+        r.release(p);
     }
 }
 
@@ -134,6 +149,7 @@ TEST(WideTitleBar, APressBeyondSixteenBitsStartsNoDrag) {
     ASSERT_GT(barra.width(), 34000);
 
     const float y = barra.top() + 100;
+    ASSERT_EQ(s.hitTest(barra.left() + 33000, y), &barra);
     s.mouseDown(barra.left() + 1000, y, 1, 0, 1000);
     s.mouseUp(barra.left() + 1000, y, 1);
     s.mouseDown(barra.left() + 33000, y, 1, 0, 3000);

@@ -56,9 +56,15 @@ TEST(ClassicAdd, FullListFailsWithError9AndRecordsNothing) {
     };
     for (const CapacityCase& c : cases) {
         SCOPED_TRACE(c.list);
+        // One entry in every list, then this one filled up.
         ClassicRibbon r;
         r.tab("home");
-        for (int i = 0; i < c.capacity; ++i) {
+        r.category("grp", "home", "Group");
+        r.button("cut", "grp", "Cut");
+        std::string id = "save", topCaption = "Save";
+        int16_t picture = 2;
+        r.control().AddTopButton(id, topCaption, picture);
+        for (int i = 1; c.count(r.state()) < c.capacity; ++i) {
             std::string caption = "entry";
             c.add(r, i, caption);
         }
@@ -116,8 +122,7 @@ TEST(ClassicAdd, LineBreaksInCaptionsAndTooltips) {
          "New\r\nFile", "New File", "New File", ""},
         {"empty tooltip takes the caption", "button", "Open", "", "Open", "Open", "Open", ""},
         {"given tooltip on one line, caption untouched", "button", "New\r\nFile",
-         "Make a\r\nnew file", "New\r\nFile", "Make a new file", "New\r\nFile",
-         "Make a new file"},
+         "Make a\r\nnew file", "New\r\nFile", "Make a new file", "New\r\nFile", "Make a new file"},
         {"top button keeps its caption, tooltip on one line", "top", "Save\r\nAll", "",
          "Save\r\nAll", "Save All", "Save All", ""},
     };

@@ -37,7 +37,9 @@ TEST(ClassicElementCatalogue, SurfaceHoldsTheElementsInDesignStackingOrder) {
         SCOPED_TRACE(name);
         EXPECT_EQ(s->order()[i]->name(), name);
         EXPECT_EQ(s->hasArray(name), table[i].array);
-        if (table[i].array) EXPECT_EQ(s->array(name).count(), 1);
+        if (table[i].array) {
+            EXPECT_EQ(s->array(name).count(), 1);
+        }
     }
     EXPECT_EQ(s->order().front()->name(), "ButMouse");
     EXPECT_EQ(s->order().back()->name(), "Barra2");
@@ -89,8 +91,7 @@ TEST(ClassicElementCatalogue, LabelsCarryTheirFontsColoursAndSizing) {
         EXPECT_EQ(e.foreColor(), r.colour);
         EXPECT_EQ(e.autoSize(), r.autoSize);
         EXPECT_EQ(e.backStyle(), r.transparent ? 0 : 1);
-        EXPECT_EQ(e.alignment(),
-                  r.centred ? host::Alignment::Center : host::Alignment::Left);
+        EXPECT_EQ(e.alignment(), r.centred ? host::Alignment::Center : host::Alignment::Left);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "classic/VERIrazarUravuduz.h"
+#include "host/HostError.h"
 #include "host/InMemoryContainer.h"
 #include "host/InMemoryImageList.h"
 #include "host/PictureLoader.h"

@@ -36,13 +36,13 @@ TEST(ClassicLayoutButtons, PlacesIconCaptionAndMarkInTheFace) {
          690},
         {"caption narrower than the icon", "Cut", false, 225, 982.5, 315, 1462.5, 165, 427.5, 1680,
          570},
-        {"equal widths take the icon's side", "Copy", false, 225, 982.5, 225, 1462.5, 165,
-         427.5, 1680, 570},
+        {"equal widths take the icon's side", "Copy", false, 225, 982.5, 225, 1462.5, 165, 427.5,
+         1680, 570},
         // Fixed metrics: two lines of 195, 240 wide. The icon sits half a line higher than
         // with one line (967.5).
         {"two-line caption", "New\r\nFile", false, 225, 870, 345, 1350, 390, 427.5, 1905, 570},
-        {"two-line caption with a mark", "New\r\nFile", true, 225, 772.5, 345, 1252.5, 390,
-         427.5, 1807.5, 570},
+        {"two-line caption with a mark", "New\r\nFile", true, 225, 772.5, 345, 1252.5, 390, 427.5,
+         1807.5, 570},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
