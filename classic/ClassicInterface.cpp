@@ -4,6 +4,7 @@
 // by-reference arguments back where the call changed them.
 #include "classic/ClassicInterface.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,8 +76,14 @@ host::InterfaceInfo build() {
 
     m.push_back(propGet("Caption", 0x68030007, T::String,
                         [](Object& s, Args&) { return Variant(control(s).Caption()); }));
-    m.push_back(propPut("Caption", 0x68030007, T::String));
-    m.push_back(method("Refresh", 0x6003002B, {}));
+    m.push_back(propPut("Caption", 0x68030007, T::String, [](Object& s, Args& a) {
+        control(s).Caption(a[0].toString());
+        return Variant();
+    }));
+    m.push_back(method("Refresh", 0x6003002B, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).Refresh();
+        return Variant();
+    }));
     m.push_back(method("AddTab", 0x6003002F, {ref("zID", T::String), ref("zCaption", T::String)},
                        T::Boolean, [](Object& s, Args& a) {
                            const std::string givenId = a[0].toString();
@@ -152,12 +159,26 @@ host::InterfaceInfo build() {
                    writeBack(a[5], givenToolTip, toolTip);
                    return Variant::flag(result);
                }));
-    m.push_back(propGet("Theme", 0x68030005, T::Variant));
-    m.push_back(propPut("Theme", 0x68030005, T::Variant));
-    m.push_back(method("LoadTheme", 0x60030035, {in("iTema", T::Variant)}, T::Variant));
-    m.push_back(propGet("LoadResPicture", 0x68030002, T::Picture, {},
+    // The theme is kept as the variant it was given.
+    m.push_back(propGet("Theme", 0x68030005, T::Variant,
+                        [](Object& s, Args&) { return control(s).Theme(); }));
+    m.push_back(propPut("Theme", 0x68030005, T::Variant, [](Object& s, Args& a) {
+        control(s).Theme(a[0]);
+        return Variant();
+    }));
+    m.push_back(method("LoadTheme", 0x60030035, {in("iTema", T::Variant)}, T::Variant,
+                       [](Object& s, Args& a) { return control(s).LoadTheme(a[0]); }));
+    m.push_back(propGet("LoadResPicture", 0x68030002, T::Picture,
+                        [](Object& s, Args& a) {
+                            // Pictures are immutable; the value only carries the reference.
+                            return Variant(std::const_pointer_cast<host::Picture>(
+                                control(s).LoadResPicture(a[0], a[1])));
+                        },
                         {in("Id", T::Variant), in("Format", T::Variant)}));
-    m.push_back(method("Resize", 0x60030038, {}));
+    m.push_back(method("Resize", 0x60030038, {}, std::nullopt, [](Object& s, Args&) {
+        control(s).Resize();
+        return Variant();
+    }));
     // A plain object reference: nothing is accepted, any other value is a type mismatch.
     m.push_back(propPut("ImageList", 0x68030001, T::Object, [](Object& s, Args& a) {
         control(s).ImageList(a[0].toObject());

@@ -3,6 +3,8 @@
 // late-bound entry points.
 #include "classic/VERIrazarUravuduz.h"
 
+#include "core/TextRules.h"
+
 #include <string_view>
 #include <utility>
 
@@ -16,23 +18,12 @@ namespace corvane::classic {
 
 namespace {
 
-constexpr std::string_view LineBreak = "\r\n";
 // Each top button owns a slot this wide in the quick-access bar.
 constexpr int32_t TopButtonSlot = 330;
 
 // Every CR LF pair becomes one blank; a lone CR or LF stays.
 std::string replaceLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (size_t at = text.find(LineBreak); at != std::string_view::npos;
-         at = text.find(LineBreak, start)) {
-        out.append(text, start, at - start);
-        out.push_back(' ');
-        start = at + LineBreak.size();
-    }
-    out.append(text, start);
-    return out;
+    return core::replaceAll(text, core::LineBreak, " ");
 }
 
 }  // namespace
@@ -100,7 +91,7 @@ host::Flag VERIrazarUravuduz::AddButton(std::string& zID, std::string& zSubCat,
     std::string toolTip;
     if (zToolTip.empty()) {
         toolTip = replaceLineBreaks(caption);
-        if (caption.find(LineBreak) != std::string::npos) zCaption = toolTip;
+        if (caption.find(core::LineBreak) != std::string::npos) zCaption = toolTip;
     } else {
         toolTip = replaceLineBreaks(zToolTip);
         zToolTip = toolTip;

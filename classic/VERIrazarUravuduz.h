@@ -10,6 +10,7 @@
 
 #include "classic/ClassicState.h"
 #include "host/CachedTextMetrics.h"
+#include "host/ContainedControl.h"
 #include "host/ControlSite.h"
 #include "host/Object.h"
 #include "host/Picture.h"
@@ -24,7 +25,7 @@ namespace corvane::classic {
 // the call; only the chrome placement, the tab-strip layout, the title-bar move and the picture
 // loader run their steps through core::step. Members declared here without a body yet carry no
 // invoker in the dispatch table, so a late-bound use of them raises 438.
-class VERIrazarUravuduz : public host::Object {
+class VERIrazarUravuduz : public host::Object, public host::ContainedControl {
 public:
     // The site may be null (no container): notices then go nowhere and the category layout has
     // nothing to yield to.
@@ -68,14 +69,25 @@ public:
     // Puts picture Icon of the image list into Logo; the index is not stored.
     void Icon(int16_t value);
 
-    // The container's lifecycle calls, not members of the dispatch interface. They become the
-    // overrides of host::ContainedControl once they have their bodies.
-    void Initialize();
-    void InitProperties();
-    void ReadProperties(host::PropertyBag& bag);
-    void WriteProperties(host::PropertyBag& bag);
-    void Show();
-    void Terminate();
+    // The container's lifecycle calls (classic/ClassicLifecycle.cpp), not members of the
+    // dispatch interface.
+    void Initialize() override;
+    void InitProperties() override;
+    void ReadProperties(host::PropertyBag& bag) override;
+    void WriteProperties(host::PropertyBag& bag) override;
+    void Show() override;
+    void Terminate() override;
+
+    // The temporary-file helpers of LoadResPicture (classic/ClassicThemes.cpp). The folder comes
+    // with its trailing separator. The file name is that of a new, empty file created
+    // exclusively in folder (the temporary folder when empty) whose name begins with prefix. A
+    // failure of the system is error (its code OR 10000) with the system's message text and the
+    // source "<library file name without extension>.cAniCursor". The message is empty for a code
+    // the system has no text for; a file that cannot be deleted is left without complaint.
+    static std::string ClassicTempFolder();
+    static std::string ClassicTempFileName(const std::string& prefix, const std::string& folder);
+    static std::string ClassicSystemMessage(int32_t code);
+    static void ClassicDeleteFile(const std::string& path);
 
     // Late-bound access through the dispatch table. A get finds a property get, else a method;
     // a put finds a property put, else a put by reference; a call finds a method, else a
@@ -132,6 +144,11 @@ private:
     // The tab click: draws tab k active, makes it the active tab, lays out the categories and
     // raises TabClick.
     void ClassicClickTab(int16_t k);
+    // The form that holds the control (classic/ClassicChrome.cpp); error 91 when there is no
+    // container or it has no form.
+    host::ObjectRef classicHostForm() const;
+    // Raises an event of __VERIrazarUravuduz to the container, if there is one.
+    void raiseEvent(std::string_view name, host::Args args = {});
 
     host::ControlSite* site_;
     // The metrics the control was given, behind a cache: every layout sets the same captions
@@ -139,6 +156,8 @@ private:
     std::unique_ptr<host::CachedTextMetrics> metrics_;
     std::unique_ptr<host::Surface> surface_;
     ClassicState state_;
+    // Whether wireMouseHandlers has run: the handlers are registered once, whoever asks first.
+    bool mouseHandlersWired_ = false;
 };
 
 }  // namespace corvane::classic

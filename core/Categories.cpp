@@ -20,21 +20,8 @@ namespace {
 
 // ---- Text helpers --------------------------------------------------------------------------
 
-constexpr std::string_view LineBreak = "\r\n";
 // Captions are normalised piece by piece between these.
 constexpr std::string_view CaptionSeparator = "\\";
-
-std::string replaceAll(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    out.reserve(text.size());
-    for (;;) {
-        const size_t at = text.find(what);
-        out.append(text.substr(0, at));
-        if (at == std::string_view::npos) return out;
-        out.append(with);
-        text.remove_prefix(at + what.size());
-    }
-}
 
 bool hasLineBreak(std::string_view text) {
     return text.find(LineBreak) != std::string_view::npos;

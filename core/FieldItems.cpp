@@ -21,21 +21,8 @@ namespace {
 
 // ---- Text helpers --------------------------------------------------------------------------
 
-constexpr std::string_view LineBreak = "\r\n";
 // Captions are normalised piece by piece between these.
 constexpr std::string_view CaptionSeparator = "\\";
-
-std::string replaceAll(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    out.reserve(text.size());
-    for (;;) {
-        const size_t at = text.find(what);
-        out.append(text.substr(0, at));
-        if (at == std::string_view::npos) return out;
-        out.append(with);
-        text.remove_prefix(at + what.size());
-    }
-}
 
 // The item this call appended; error 9 when the append did not happen (the list was full), so
 // the later steps of the call skip instead of writing into a record another call made.

@@ -20,20 +20,6 @@ namespace {
 constexpr float CaptionTop = 455;
 constexpr float PieceTop = 395;
 
-constexpr std::string_view LineBreak = "\r\n";
-
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text, start);
-    return out;
-}
 
 // The first half of a tab caption's preparation. Tab captions are shown as label captions, where
 // a single "&" would mark an access key, so it is doubled to show as itself.

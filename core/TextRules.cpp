@@ -324,4 +324,17 @@ host::Flag IsPermitted(host::Flag usePermissions, const std::string& permissions
     return host::toFlag(ListPosition(permissions, wanted, ";") != 0);
 }
 
+std::string replaceAll(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (;;) {
+        const size_t at = text.find(what);
+        out.append(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        out.append(with);
+        text.remove_prefix(at + what.size());
+    }
+}
+
 }  // namespace corvane::core

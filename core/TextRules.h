@@ -33,6 +33,13 @@ struct TextList {
 // Removes spaces (code 32) at both ends and nothing else.
 std::string trimSpaces(std::string_view text);
 
+// Every occurrence of `what` replaced by `with`, left to right, without rescanning what was put
+// in. An empty `what` changes nothing.
+std::string replaceAll(std::string_view text, std::string_view what, std::string_view with);
+
+// The line break of captions and tooltips.
+inline constexpr std::string_view LineBreak = "\r\n";
+
 // The locale names the rules follow, taken from the environment as the C library does:
 // LC_ALL, else the category (LC_CTYPE for case, LC_NUMERIC for numbers), else LANG, else "C".
 // A name such as "tr_TR.UTF-8" or "de_DE@euro" selects ICU's data for its language and region,

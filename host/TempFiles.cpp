@@ -95,12 +95,30 @@ std::string createUniqueFile(const std::string& folder, std::string_view prefix)
             err::InvalidProcedureCall,
             "A temporary file prefix cannot hold a path separator: '" + std::string(prefix) + "'");
     }
+    int code = 0;
+    std::string path = createUniqueFile(folder, prefix, code);
+    if (path.empty()) {
+        fail(err::FileAccess, "cannot create a temporary file in",
+             folder.empty() ? temporaryFolder() : folder, code);
+    }
+    return path;
+}
+
+std::string createUniqueFile(const std::string& folder, std::string_view prefix, int& systemError) {
+    systemError = 0;
+    if (prefix.find('/') != std::string_view::npos) {
+        systemError = EINVAL;
+        return {};
+    }
     const std::string dir = folder.empty() ? temporaryFolder() : folder;
     const std::string suffix = ".tmp";
     std::string pattern = joinPath(dir, std::string(prefix) + "XXXXXX" + suffix);
     // mkstemps creates the file with O_EXCL and mode 0600, retrying other names on a clash.
     int fd = ::mkstemps(pattern.data(), int(suffix.size()));
-    if (fd < 0) fail(err::FileAccess, "cannot create a temporary file in", dir, errno);
+    if (fd < 0) {
+        systemError = errno;
+        return {};
+    }
     ::close(fd);
     return pattern;
 }

@@ -19,6 +19,10 @@ std::string temporaryFolder();
 // other process can have made or opened it first. Returns its path. Error 75 when the folder
 // cannot hold it, 5 for a prefix with a path separator in it.
 std::string createUniqueFile(const std::string& folder, std::string_view prefix);
+// The same for callers that report the system's own error code: instead of raising, a failure
+// gives an empty path and the errno value in systemError (EINVAL for a prefix with a path
+// separator); systemError is 0 on success.
+std::string createUniqueFile(const std::string& folder, std::string_view prefix, int& systemError);
 
 // Joins a folder and a name with one separator.
 std::string joinPath(std::string_view folder, std::string_view name);

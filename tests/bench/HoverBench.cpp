@@ -13,8 +13,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/DEREdededUriderav.h"
 #include "host/InMemoryContainer.h"
@@ -119,6 +121,15 @@ struct LiveRibbon {
     bool exposed = false;
 };
 
+// Building a ribbon of a thousand buttons one call at a time takes long, and a benchmark's
+// function runs several times while its iterations are fitted: each shape is built once.
+LiveRibbon& liveRibbon(int tabs, int categories, int buttons) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<LiveRibbon>> built;
+    std::unique_ptr<LiveRibbon>& r = built[{tabs, categories, buttons}];
+    if (!r) r = std::make_unique<LiveRibbon>(tabs, categories, buttons);
+    return *r;
+}
+
 // ---- Hover ---------------------------------------------------------------------------------
 
 // Arguments: tabs, categories per tab, buttons per category. Each iteration moves the pointer
@@ -128,7 +139,7 @@ void BM_HoverNextButton(benchmark::State& state) {
         state.SkipWithError("no widget application");
         return;
     }
-    LiveRibbon ribbon(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    LiveRibbon& ribbon = liveRibbon(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     if (!ribbon.exposed) {
         state.SkipWithError("the ribbon's window was never shown");
         return;
@@ -159,6 +170,32 @@ void BM_HoverNextButton(benchmark::State& state) {
     state.counters["ribbon_px"] = 1920.0 * ribbon.widget.height();
 }
 
+// The same moves without the repaint, which is left out of the timing: the share of the
+// control's own hover handling in the figure above.
+void BM_HoverNextButtonSceneOnly(benchmark::State& state) {
+    if (!haveWidgets) {
+        state.SkipWithError("no widget application");
+        return;
+    }
+    LiveRibbon& ribbon = liveRibbon(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const QPointF first = ribbon.itemCentre(1), second = ribbon.itemCentre(2);
+    bool onFirst = false;
+    for (auto _ : state) {
+        ribbon.moveTo(onFirst ? second : first);
+        onFirst = !onFirst;
+        state.PauseTiming();
+        ribbon.widget.repaintDamage();
+        state.ResumeTiming();
+    }
+    QCoreApplication::processEvents();
+}
+
+BENCHMARK(BM_HoverNextButtonSceneOnly)
+    ->Args({5, 6, 8})
+    ->Args({1, 1, 1000})
+    ->ArgNames({"T", "P", "B"})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_HoverNextButton)
     ->Args({5, 6, 8})
     ->Args({1, 1, 1000})
@@ -172,7 +209,7 @@ void BM_FullRepaint(benchmark::State& state) {
         state.SkipWithError("no widget application");
         return;
     }
-    LiveRibbon ribbon(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    LiveRibbon& ribbon = liveRibbon(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     if (!ribbon.exposed) {
         state.SkipWithError("the ribbon's window was never shown");
         return;

@@ -144,13 +144,13 @@ TEST(Cli, SyntaxErrorStopsBeforeAnythingRuns) {
     EXPECT_EQ(run.err, script + ":4: unexpected string \"b\"\n");
 }
 
-TEST(Cli, ClassicControlIsNotInThisBuild) {
+TEST(Cli, AControlThisBuildLacksStopsTheScript) {
     test::ScratchFolder folder;
     const std::string script =
-        writeScript(folder, "classic.script", "Host.Control \"VERIrazarUravuduz\"\nRefresh\n");
+        writeScript(folder, "other.script", "Host.Control \"NoSuchRibbon\"\nRefresh\n");
     const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, script + ":1: control VERIrazarUravuduz is not available in this build\n");
+    EXPECT_EQ(run.err, script + ":1: control NoSuchRibbon is not available in this build\n");
 }
 
 TEST(Cli, SavedPropertiesLoadInTheNextRun) {

@@ -165,11 +165,11 @@ TEST(ScriptRunner, SavedBagIsReadInsteadOfTheDefaults) {
 TEST(ScriptRunner, ControlsThisBuildLacksStopTheScript) {
     Session s;
     try {
-        s.run("' first\nHost.Control \"VERIrazarUravuduz\"\nRefresh");
+        s.run("' first\nHost.Control \"NoSuchRibbon\"\nRefresh");
         ADD_FAILURE() << "ran on";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.line(), 2);
-        EXPECT_STREQ(e.what(), "control VERIrazarUravuduz is not available in this build");
+        EXPECT_STREQ(e.what(), "control NoSuchRibbon is not available in this build");
     }
     EXPECT_FALSE(s.runner().hasControl());
 

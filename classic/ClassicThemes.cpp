@@ -1,0 +1,248 @@
+// Themes on the classic control: the Theme property, LoadTheme (the theme's text colours, then
+// the 40 slot pictures into their design elements), and LoadResPicture with the temporary-file
+// helpers it goes through. Unlike the main control nothing here is trapped: the first failure
+// ends the call and reaches its caller.
+//
+// Sections: helpers; Theme and LoadTheme; LoadResPicture; the temporary-file helpers.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "classic/VERIrazarUravuduz.h"
+#include "host/HostError.h"
+#include "host/LibraryIdentity.h"
+#include "host/PictureLoader.h"
+#include "host/Resources.h"
+#include "host/TempFiles.h"
+#include "theme/ThemeCatalogue.h"
+
+namespace corvane::classic {
+
+namespace {
+
+using host::HostError;
+using host::Variant;
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+// The prefix of every temporary file the picture loader makes.
+constexpr const char* TempFilePrefix = "LRP";
+// A system failure of the temporary-file helpers carries the system's code with this bit set.
+constexpr int32_t SystemErrorBit = 10000;
+
+std::string librarySource(const char* routine) {
+    return host::LibraryIdentity::fileNameWithoutExtension() + routine;
+}
+
+// The theme a value selects, compared as the form language compares a value with a number:
+// Empty counts as 0, a text that reads as a number counts as that number. Any value that is not
+// exactly 0, 1 or 2 (a fraction, True, a text that is no number, an object) selects none.
+const theme::ThemeInfo* selectedTheme(const Variant& value) {
+    double number = 0;
+    if (value.isString()) {
+        if (!host::parseNumber(value.toString(), number)) return nullptr;
+    } else if (value.isEmpty() || value.isNumeric()) {
+        number = value.toDouble();
+    } else {
+        return nullptr;
+    }
+    if (number != std::floor(number) || number < 0 || number >= theme::ThemeCount) {
+        return nullptr;
+    }
+    return theme::findTheme(int32_t(number));
+}
+
+// A slot or colour names a single element or, for an array, its design member.
+host::Element& designElement(host::Surface& s, std::string_view name) {
+    const std::string key(name);
+    return s.hasSingle(key) ? s.single(key) : s.array(key)[0];
+}
+
+// A resource type or identifier as text: a number by its decimal digits, anything else as the
+// form language converts it to text.
+std::string resourceText(const Variant& v) {
+    if (v.isString()) return v.toString();
+    if (v.isNumeric()) return std::to_string(v.toLong());
+    return v.toString();
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Writes the resource into the file ClassicTempFileName made. The file is opened without being
+// created and without following a link, so the bytes go into that file or nowhere, even if
+// something replaced the name in between. The handle is closed before the file is deleted,
+// whichever way the load ends.
+class TemporaryFileWriter {
+public:
+    explicit TemporaryFileWriter(const std::string& path)
+        : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW)) {
+        if (fd_ < 0) fail("cannot open");
+    }
+    TemporaryFileWriter(const TemporaryFileWriter&) = delete;
+    TemporaryFileWriter& operator=(const TemporaryFileWriter&) = delete;
+    ~TemporaryFileWriter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    void writeAll(const std::vector<uint8_t>& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail("cannot write");
+            done += size_t(n);
+        }
+    }
+
+    // A delayed write error can only show here, so the result counts.
+    void close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) fail("cannot close");
+    }
+
+private:
+    [[noreturn]] void fail(const char* what) const {
+        throw HostError(host::err::FileAccess, host::standardDescription(host::err::FileAccess) +
+                                                   ": " + what + " '" + path_ +
+                                                   "': " + std::strerror(errno));
+    }
+
+    std::string path_;
+    int fd_;
+};
+
+// The failure of a temporary-file helper for a system error code.
+[[noreturn]] void systemFailure(int code) {
+    throw HostError(code | SystemErrorBit, VERIrazarUravuduz::ClassicSystemMessage(code),
+                    librarySource(".cAniCursor"));
+}
+
+}  // namespace
+
+// ---- Theme and LoadTheme --------------------------------------------------------------------
+
+const host::Variant& VERIrazarUravuduz::Theme() const {
+    return state_.classicTheme;
+}
+
+// The value is kept as given; a theme load that fails is the failure of the write, after the
+// value was stored and the container told.
+void VERIrazarUravuduz::Theme(const host::Variant& value) {
+    state_.classicTheme = value;
+    notice("Theme");
+    const host::Variant stored = state_.classicTheme;
+    LoadTheme(stored);
+}
+
+// Run-time members keep the pictures and colours they were made with until the layout makes
+// them again; top-button members keep theirs for good.
+host::Variant VERIrazarUravuduz::LoadTheme(const host::Variant& iTema) {
+    host::Surface& s = *surface_;
+    // 1. The colours of the selected theme in table order; a value that selects none changes
+    // none and loads the Black pictures.
+    const theme::ThemeInfo* info = selectedTheme(iTema);
+    if (info) {
+        for (const theme::ThemeColour& c : theme::themeColours()) {
+            const int32_t colour = int32_t(c.in(info->theme));
+            switch (c.target) {
+                case theme::ColourTarget::TabCaptionColor:
+                    state_.classicTabCaptionColor = Variant(colour);
+                    break;
+                case theme::ColourTarget::ActiveTabCaptionColor:
+                    state_.classicActiveTabCaptionColor = Variant(colour);
+                    break;
+                default:
+                    designElement(s, c.name).setForeColor(colour);
+                    break;
+            }
+        }
+    }
+    // 2. The slots in ascending order; the first that fails ends the load, and the slots after
+    // it keep their old pictures.
+    const theme::ThemeInfo& pictures = info ? *info : theme::themeInfo(theme::ThemeEnum::Black);
+    const Variant type{std::string(pictures.resourceType)};
+    for (const theme::ThemeSlot& slot : theme::themeSlots()) {
+        host::PictureRef picture = LoadResPicture(Variant(slot.slot), type);
+        designElement(s, slot.element).setPicture(std::move(picture));
+    }
+    return {};
+}
+
+// ---- LoadResPicture -------------------------------------------------------------------------
+
+host::PictureRef VERIrazarUravuduz::LoadResPicture(const host::Variant& Id,
+                                                   const host::Variant& Format) {
+    std::string path;
+    try {
+        // 1. The resource's bytes; a missing one fails here, before any file exists.
+        const std::string type = resourceText(Format);
+        const std::string name = resourceText(Id);
+        const std::vector<uint8_t> bytes = host::loadResourceData(type, name);
+        // 2.-3. A new file of the loader's own, written whole and closed.
+        path = ClassicTempFileName(TempFilePrefix, "");
+        {
+            TemporaryFileWriter file(path);
+            file.writeAll(bytes);
+            file.close();
+        }
+        // 4.-6. The picture, labelled by its resource for the scene dump; the file goes.
+        auto picture = host::loadPictureFile(path);
+        ClassicDeleteFile(path);
+        return picture->relabelled(upper(type) + ":" + name);
+    } catch (const HostError& e) {
+        // The first failure's number and description are taken before the file is deleted.
+        const int number = e.number();
+        const std::string description = e.description();
+        ClassicDeleteFile(path);
+        throw HostError(number, description, librarySource(".cLoadResPicture"));
+    } catch (...) {
+        ClassicDeleteFile(path);
+        throw;
+    }
+}
+
+// ---- The temporary-file helpers -------------------------------------------------------------
+
+// The host's temporary folder always has a path ($TMPDIR, else /tmp), so there is no empty
+// answer to fail on here.
+std::string VERIrazarUravuduz::ClassicTempFolder() {
+    std::string folder = host::temporaryFolder();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The file is created, exclusively and readable by its owner only, before its name is handed
+// out, so no other process can claim or plant that name.
+std::string VERIrazarUravuduz::ClassicTempFileName(const std::string& prefix,
+                                                   const std::string& folder) {
+    const std::string dir = folder.empty() ? ClassicTempFolder() : folder;
+    int code = 0;
+    std::string path = host::createUniqueFile(dir, prefix, code);
+    if (code != 0) systemFailure(code);
+    return path;
+}
+
+std::string VERIrazarUravuduz::ClassicSystemMessage(int32_t code) {
+    const char* text = ::strerrordesc_np(code);
+    return text ? std::string(text) : std::string();
+}
+
+void VERIrazarUravuduz::ClassicDeleteFile(const std::string& path) {
+    try {
+        host::removeFile(path);
+    } catch (const HostError&) {
+        // A file that is already gone, or cannot go, changes nothing for the caller.
+    }
+}
+
+}  // namespace corvane::classic
