@@ -53,7 +53,6 @@ Variant pictureValue(const host::PictureRef& picture) {
 // With empty lists the layouts only hide the design members; the chrome is placed across the
 // form the container holds.
 void VERIrazarUravuduz::Initialize() {
-    wireMouseHandlers();
     // 1.
     state_.classicTabCount = 0;
     state_.classicCategoryCount = 0;

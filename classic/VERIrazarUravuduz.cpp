@@ -31,7 +31,9 @@ std::string replaceLineBreaks(std::string_view text) {
 VERIrazarUravuduz::VERIrazarUravuduz(host::ControlSite* site, const host::TextMetrics& metrics)
     : site_(site),
       metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
-      surface_(buildClassicSurface(*metrics_)) {}
+      surface_(buildClassicSurface(*metrics_)) {
+    wireMouseHandlers();
+}
 
 VERIrazarUravuduz::~VERIrazarUravuduz() = default;
 
