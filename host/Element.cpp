@@ -63,9 +63,9 @@ const char* kindName(ElementKind kind) {
 Element::Element(Surface& surface, std::string name, int16_t index, ElementKind kind,
                  ElementProps props)
     : surface_(surface),
-      name_(std::move(name)),
       index_(index),
       kind_(kind),
+      name_(std::move(name)),
       props_(std::move(props)) {}
 
 void Element::require(bool ok, [[maybe_unused]] const char* member) const {

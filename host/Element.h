@@ -58,7 +58,8 @@ struct ElementProps {
 
 class Element {
 public:
-    Element(Surface& surface, std::string name, int16_t index, ElementKind kind, ElementProps props);
+    Element(Surface& surface, std::string name, int16_t index, ElementKind kind,
+            ElementProps props);
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
@@ -141,13 +142,19 @@ public:
 
 private:
     friend class ElementArray;
+    friend class Surface;
     void require(bool ok, const char* member) const;
     void changed();
 
+    // What every rebuild touches lies together at the front: the neighbours in the surface's
+    // front-to-back order (kept by the surface), the surface, the index and the kind.
+    Element* zFront_ = nullptr;
+    Element* zBack_ = nullptr;
     Surface& surface_;
-    std::string name_;
     int16_t index_;
     ElementKind kind_;
+    bool inOrder_ = false;
+    std::string name_;
     ElementProps props_;
 };
 

@@ -15,14 +15,19 @@ constexpr int MaxIndex = 32767;
 
 // What a newly loaded member takes over from member 0. Tag, tooltip and entries start empty,
 // the member starts hidden, and the progress value starts at 0 held inside the copied range.
-ElementProps loadedCopy(const ElementProps& design) {
-    ElementProps p;
+// Assigning into an existing set of properties lets a reused member keep the capacity of its
+// strings, so reloading after an unload allocates nothing.
+void copyForLoad(const ElementProps& design, ElementProps& p) {
     p.left = design.left;
     p.top = design.top;
     p.width = design.width;
     p.height = design.height;
     p.visible = false;
-    p.picture = design.picture;
+    p.toolTip.clear();
+    p.tag.clear();
+    // Every member of an array usually shows the same picture; skipping the assignment then
+    // saves two reference count updates.
+    if (p.picture != design.picture) p.picture = design.picture;
     p.stretch = design.stretch;
     p.caption = design.caption;
     p.foreColor = design.foreColor;
@@ -32,12 +37,18 @@ ElementProps loadedCopy(const ElementProps& design) {
     p.alignment = design.alignment;
     p.font = design.font;
     p.text = design.text;
+    p.entries.clear();
     p.min = design.min;
     p.max = design.max;
     p.value = std::clamp(0.0f, design.min, design.max);
+    p.date = design.date;
     p.customFormat = design.customFormat;
     p.format = design.format;
-    p.date = design.date;
+}
+
+ElementProps loadedCopy(const ElementProps& design) {
+    ElementProps p;
+    copyForLoad(design, p);
     return p;
 }
 
@@ -47,57 +58,80 @@ ElementProps loadedCopy(const ElementProps& design) {
 ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
                            ElementProps design)
     : surface_(surface), name_(std::move(name)), kind_(kind) {
-    members_.emplace(0, std::make_unique<Element>(surface_, name_, 0, kind_, std::move(design)));
+    members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, std::move(design)));
+    loaded_.push_back(members_[0].get());
+    count_ = 1;
 }
 
 Element& ElementArray::operator[](int index) {
-    auto it = members_.find(index);
-    if (it == members_.end()) throw HostError(err::ElementNotLoaded);
-    return *it->second;
+    if (!exists(index)) throw HostError(err::ElementNotLoaded);
+    return *loaded_[size_t(index)];
 }
 
 const Element& ElementArray::operator[](int index) const {
-    auto it = members_.find(index);
-    if (it == members_.end()) throw HostError(err::ElementNotLoaded);
-    return *it->second;
+    if (!exists(index)) throw HostError(err::ElementNotLoaded);
+    return *loaded_[size_t(index)];
 }
 
 bool ElementArray::exists(int index) const {
-    return members_.count(index) != 0;
+    return index >= 0 && size_t(index) < loaded_.size() && loaded_[size_t(index)];
 }
 
 int16_t ElementArray::ubound() const {
-    return int16_t(members_.rbegin()->first);
+    return int16_t(loaded_.size() - 1);
 }
 
 int ElementArray::count() const {
-    return int(members_.size());
+    return count_;
 }
 
 Element& ElementArray::load(int index) {
     if (index < 0 || index > MaxIndex) throw HostError(err::ElementNotLoaded);
     if (exists(index)) throw HostError(err::ElementAlreadyLoaded);
-    auto member = std::make_unique<Element>(surface_, name_, int16_t(index), kind_,
-                                            loadedCopy(members_.at(0)->props_));
-    Element& e = *member;
-    members_.emplace(index, std::move(member));
+    const size_t i = size_t(index);
+    // Members are usually loaded one above the upper bound, which push_back covers cheaply.
+    if (i == members_.size()) {
+        members_.emplace_back();
+    } else if (i > members_.size()) {
+        members_.resize(i + 1);
+    }
+    if (i == loaded_.size()) {
+        loaded_.push_back(nullptr);
+    } else if (i > loaded_.size()) {
+        loaded_.resize(i + 1);
+    }
+    const ElementProps& design = members_[0]->props_;
+    if (Element* parked = members_[i].get()) {
+        copyForLoad(design, parked->props_);
+    } else {
+        members_[i] =
+            std::make_unique<Element>(surface_, name_, int16_t(index), kind_, loadedCopy(design));
+    }
+    Element& e = *members_[i];
+    loaded_[i] = &e;
+    ++count_;
     surface_.notifyLoaded(e);
     return e;
 }
 
 // The member leaves the array before the surface is told, so observers already see the array
-// without it; it is destroyed only after they have been told.
+// without it. While they are told it is out of its slot, so that an observer loading the same
+// index again gets a member of its own; it is parked again afterwards unless that happened.
 void ElementArray::unload(int index) {
     if (index == 0) throw HostError(err::CannotUnloadDesignMember);
-    auto node = members_.extract(index);
-    if (node.empty()) throw HostError(err::ElementNotLoaded);
-    std::unique_ptr<Element> gone = std::move(node.mapped());
+    if (!exists(index)) throw HostError(err::ElementNotLoaded);
+    const size_t i = size_t(index);
+    loaded_[i] = nullptr;
+    while (!loaded_.back()) loaded_.pop_back();
+    --count_;
+    std::unique_ptr<Element> gone = std::move(members_[i]);
     surface_.notifyUnloaded(*gone);
+    if (i < members_.size() && !members_[i]) members_[i] = std::move(gone);
 }
 
 void ElementArray::unloadRunTimeMembers() {
     // From the top down, so the upper bound falls step by step as observers see it.
-    while (members_.size() > 1) unload(members_.rbegin()->first);
+    while (loaded_.size() > 1) unload(int(loaded_.size() - 1));
 }
 
 }  // namespace corvane::host

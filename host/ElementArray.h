@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Element.h"
 
@@ -40,14 +41,21 @@ public:
     // Members in index order.
     template <class F>
     void forEach(F&& f) const {
-        for (auto& [i, m] : members_) f(*m);
+        for (Element* m : loaded_)
+            if (m) f(*m);
     }
 
 private:
     Surface& surface_;
     std::string name_;
     ElementKind kind_;
-    std::map<int, std::unique_ptr<Element>> members_;
+    // Slot i owns member i once it has been loaded. An unloaded member stays parked in its slot
+    // and is reused when that index is loaded again, so a rebuild allocates nothing new and each
+    // index keeps its memory from one rebuild to the next.
+    std::vector<std::unique_ptr<Element>> members_;
+    // Slot i points at member i while it is loaded, else null; the last slot is always loaded.
+    std::vector<Element*> loaded_;
+    int count_ = 0;
 };
 
 }  // namespace corvane::host

@@ -51,16 +51,6 @@ Element* findLoaded(Surface& s, const std::string& name, int16_t index) {
     return a.exists(index) ? &a[index] : nullptr;
 }
 
-// Tells each observer that is still registered when its turn comes; observers may remove
-// themselves or others while being told.
-template <class F>
-void tell(const std::vector<SurfaceObserver*>& observers, F&& f) {
-    const std::vector<SurfaceObserver*> snapshot = observers;
-    for (SurfaceObserver* o : snapshot) {
-        if (std::find(observers.begin(), observers.end(), o) != observers.end()) f(*o);
-    }
-}
-
 void requireKind(const Element& e, ElementKind kind) {
     if (e.kind() != kind) throw HostError(err::MemberNotSupported);
 }
@@ -84,7 +74,7 @@ Element& Surface::addSingle(const std::string& name, ElementKind kind, ElementPr
     Element& ref = *e;
     singles_.emplace(name, std::move(e));
     place(ref, false);
-    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(ref); });
+    tell([&](SurfaceObserver& o) { o.elementLoaded(ref); });
     return ref;
 }
 
@@ -95,51 +85,88 @@ ElementArray& Surface::addArray(const std::string& name, ElementKind kind, Eleme
     arrays_.emplace(name, std::move(a));
     Element& first = ref[0];
     place(first, false);
-    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(first); });
+    tell([&](SurfaceObserver& o) { o.elementLoaded(first); });
     return ref;
 }
 
-Element& Surface::single(const std::string& name) {
+Element& Surface::single(std::string_view name) {
     auto it = singles_.find(name);
-    if (it == singles_.end()) throw std::logic_error("no single element " + name);
+    if (it == singles_.end()) throw std::logic_error("no single element " + std::string(name));
     return *it->second;
 }
 
-ElementArray& Surface::array(const std::string& name) {
+ElementArray& Surface::array(std::string_view name) {
     auto it = arrays_.find(name);
-    if (it == arrays_.end()) throw std::logic_error("no element array " + name);
+    if (it == arrays_.end()) throw std::logic_error("no element array " + std::string(name));
     return *it->second;
 }
 
-bool Surface::hasSingle(const std::string& name) const {
-    return singles_.count(name) != 0;
+bool Surface::hasSingle(std::string_view name) const {
+    return singles_.find(name) != singles_.end();
 }
 
-bool Surface::hasArray(const std::string& name) const {
-    return arrays_.count(name) != 0;
+bool Surface::hasArray(std::string_view name) const {
+    return arrays_.find(name) != arrays_.end();
 }
 
 // ---- Order ----
 
 void Surface::place(Element& e, bool atFront) {
+    e.inOrder_ = true;
     if (atFront) {
-        order_.insert(order_.begin(), &e);
+        e.zBack_ = front_;
+        e.zFront_ = nullptr;
+        if (front_) front_->zFront_ = &e;
+        front_ = &e;
+        if (!back_) back_ = &e;
     } else {
-        order_.push_back(&e);
+        e.zFront_ = back_;
+        e.zBack_ = nullptr;
+        if (back_) back_->zBack_ = &e;
+        back_ = &e;
+        if (!front_) front_ = &e;
     }
+    orderDirty_ = true;
+}
+
+void Surface::unlink(Element& e) {
+    if (!e.inOrder_) return;
+    if (e.zFront_)
+        e.zFront_->zBack_ = e.zBack_;
+    else
+        front_ = e.zBack_;
+    if (e.zBack_)
+        e.zBack_->zFront_ = e.zFront_;
+    else
+        back_ = e.zFront_;
+    e.zFront_ = e.zBack_ = nullptr;
+    e.inOrder_ = false;
+    orderDirty_ = true;
+}
+
+const std::vector<Element*>& Surface::order() const {
+    if (orderDirty_) {
+        order_.clear();
+        for (Element* e = front_; e; e = e->zBack_) order_.push_back(e);
+        orderDirty_ = false;
+    }
+    return order_;
 }
 
 int Surface::zOrder(const Element& e) const {
-    auto it = std::find(order_.begin(), order_.end(), &e);
-    return it == order_.end() ? -1 : int(it - order_.begin());
+    int z = 0;
+    for (const Element* x = front_; x; x = x->zBack_, ++z) {
+        if (x == &e) return z;
+    }
+    return -1;
 }
 
 void Surface::bringToFront(Element& e) {
-    auto it = std::find(order_.begin(), order_.end(), &e);
-    if (it == order_.end()) throw std::logic_error("element not on the surface: " + e.name());
-    if (it == order_.begin()) return;
-    std::rotate(order_.begin(), it, it + 1);
-    tell(observers_, [](SurfaceObserver& o) { o.orderChanged(); });
+    if (!e.inOrder_) throw std::logic_error("element not on the surface: " + e.name());
+    if (front_ == &e) return;
+    unlink(e);
+    place(e, true);
+    tell([](SurfaceObserver& o) { o.orderChanged(); });
 }
 
 // ---- Surface properties ----
@@ -148,20 +175,20 @@ void Surface::setWidth(float w) {
     if (std::isnan(w) || w < 0) throw HostError(err::InvalidPropertyValue);
     if (width_ == w) return;
     width_ = w;
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::setHeight(float h) {
     if (std::isnan(h) || h < 0) throw HostError(err::InvalidPropertyValue);
     if (height_ == h) return;
     height_ = h;
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::setBackColor(int32_t c) {
     if (backColor_ == c) return;
     backColor_ = c;
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 // The surface always has a font, so views and auto-size labels never meet a null one.
@@ -169,21 +196,46 @@ void Surface::setFont(FontRef f) {
     if (!f) throw HostError(err::InvalidPropertyValue);
     if (font_ == f) return;
     font_ = std::move(f);
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::setBackgroundPicture(PictureRef p) {
     if (background_ == p) return;
     background_ = std::move(p);
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::repaint() {
     ++repaints_;
-    tell(observers_, [](SurfaceObserver& o) { o.surfaceChanged(); });
+    tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 // ---- Observers and element notices ----
+
+// Tells each observer that was registered when the notice began and is still registered when its
+// turn comes; observers may add or remove themselves or others while being told, and may cause
+// further notices. The list at the start is kept in a buffer per nesting depth whose capacity is
+// reused, so a notice allocates nothing once the buffers have grown.
+template <class F>
+void Surface::tell(F&& f) {
+    if (observers_.empty()) return;
+    if (telling_ == snapshots_.size()) snapshots_.emplace_back();
+    const size_t depth = telling_++;
+    struct Leave {
+        size_t& telling;
+        ~Leave() { --telling; }
+    } leave{telling_};
+    snapshots_[depth].assign(observers_.begin(), observers_.end());
+    const size_t n = snapshots_[depth].size();
+    for (size_t i = 0; i < n; ++i) {
+        // Indexed afresh each time: a nested notice may have grown the list of buffers. The first
+        // is still registered, as nothing has run yet.
+        SurfaceObserver* o = snapshots_[depth][i];
+        if (i == 0 || std::find(observers_.begin(), observers_.end(), o) != observers_.end()) {
+            f(*o);
+        }
+    }
+}
 
 void Surface::addObserver(SurfaceObserver* o) {
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
@@ -195,18 +247,18 @@ void Surface::removeObserver(SurfaceObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void Surface::notifyChanged(const Element& e) {
-    tell(observers_, [&](SurfaceObserver& o) { o.elementChanged(e); });
+void Surface::tellChanged(const Element& e) {
+    tell([&](SurfaceObserver& o) { o.elementChanged(e); });
 }
 
 void Surface::notifyLoaded(Element& e) {
     place(e, true);
-    tell(observers_, [&](SurfaceObserver& o) { o.elementLoaded(e); });
+    tell([&](SurfaceObserver& o) { o.elementLoaded(e); });
 }
 
 // The element is still alive here but about to go: nothing may keep pointing at it.
 void Surface::notifyUnloaded(Element& e) {
-    order_.erase(std::remove(order_.begin(), order_.end(), &e), order_.end());
+    unlink(e);
     if (captured_ == &e) {
         captured_ = nullptr;
         capturedButton_ = 0;
@@ -215,7 +267,7 @@ void Surface::notifyUnloaded(Element& e) {
         lastPress_ = nullptr;
         lastPressValid_ = false;
     }
-    tell(observers_, [&](SurfaceObserver& o) { o.elementUnloaded(e); });
+    tell([&](SurfaceObserver& o) { o.elementUnloaded(e); });
 }
 
 // ---- Mouse routing ----
@@ -223,10 +275,10 @@ void Surface::notifyUnloaded(Element& e) {
 // Field elements are windows of their own and lie above every picture and label whatever the
 // order, so they are looked for first.
 Element* Surface::hitTest(float x, float y) const {
-    for (Element* e : order_) {
+    for (Element* e = front_; e; e = e->zBack_) {
         if (isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
     }
-    for (Element* e : order_) {
+    for (Element* e = front_; e; e = e->zBack_) {
         if (!isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
     }
     return nullptr;

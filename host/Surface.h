@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Element.h"
@@ -61,14 +62,15 @@ public:
     Element& addSingle(const std::string& name, ElementKind kind, ElementProps props);
     ElementArray& addArray(const std::string& name, ElementKind kind, ElementProps props);
 
-    // Lookups by name; an unknown name is a programming fault (std::logic_error).
-    Element& single(const std::string& name);
-    ElementArray& array(const std::string& name);
-    bool hasSingle(const std::string& name) const;
-    bool hasArray(const std::string& name) const;
+    // Lookups by name; an unknown name is a programming fault (std::logic_error). Names are
+    // taken as views so that looking up a literal builds no string.
+    Element& single(std::string_view name);
+    ElementArray& array(std::string_view name);
+    bool hasSingle(std::string_view name) const;
+    bool hasArray(std::string_view name) const;
 
     // Every loaded element, frontmost first.
-    const std::vector<Element*>& order() const { return order_; }
+    const std::vector<Element*>& order() const;
     int zOrder(const Element& e) const;  // 0 = frontmost
     void bringToFront(Element& e);
 
@@ -119,13 +121,20 @@ public:
     void userCloseUp(Element& datePicker, DateValue date);
 
     // Called by elements.
-    void notifyChanged(const Element& e);
+    // Inline, as setters call it all the time and usually nobody is watching.
+    void notifyChanged(const Element& e) {
+        if (!observers_.empty()) tellChanged(e);
+    }
     void notifyLoaded(Element& e);
     void notifyUnloaded(Element& e);
 
 private:
     void deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button, int16_t shift);
     void place(Element& e, bool atFront);
+    void unlink(Element& e);
+    template <class F>
+    void tell(F&& f);
+    void tellChanged(const Element& e);
 
     std::string name_;
     float width_, height_;
@@ -134,10 +143,18 @@ private:
     PictureRef background_;
     int repaints_ = 0;
     const TextMetrics* metrics_;
-    std::map<std::string, std::unique_ptr<Element>> singles_;
-    std::map<std::string, std::unique_ptr<ElementArray>> arrays_;
-    std::vector<Element*> order_;
+    std::map<std::string, std::unique_ptr<Element>, std::less<>> singles_;
+    std::map<std::string, std::unique_ptr<ElementArray>, std::less<>> arrays_;
+    // The order is a list linked through the elements, so that loading at the front, unloading
+    // and bringing to the front cost the same however many elements there are; order() copies it
+    // into a vector only when asked after a change.
+    Element* front_ = nullptr;
+    Element* back_ = nullptr;
+    mutable std::vector<Element*> order_;
+    mutable bool orderDirty_ = false;
     std::vector<SurfaceObserver*> observers_;
+    std::vector<std::vector<SurfaceObserver*>> snapshots_;  // one per notice under way
+    size_t telling_ = 0;                                    // notices under way
     std::map<std::string, std::vector<MouseHandler>> mouseHandlers_;
     std::map<std::string, std::vector<FieldHandler>> fieldHandlers_;
     Element* captured_ = nullptr;

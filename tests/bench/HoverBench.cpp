@@ -110,8 +110,8 @@ struct LiveRibbon {
     }
 
     void moveTo(QPointF at) {
-        QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(&widget, &move);
     }
 
@@ -122,10 +122,12 @@ struct LiveRibbon {
 };
 
 // Building a ribbon of a thousand buttons one call at a time takes long, and a benchmark's
-// function runs several times while its iterations are fitted: each shape is built once.
+// function runs several times while its iterations are fitted: each shape is built once. The
+// ribbons are left to the process's end unreleased, since their widgets cannot be destroyed
+// once the toolkit's statics are going.
 LiveRibbon& liveRibbon(int tabs, int categories, int buttons) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<LiveRibbon>> built;
-    std::unique_ptr<LiveRibbon>& r = built[{tabs, categories, buttons}];
+    static auto* built = new std::map<std::tuple<int, int, int>, std::unique_ptr<LiveRibbon>>;
+    std::unique_ptr<LiveRibbon>& r = (*built)[{tabs, categories, buttons}];
     if (!r) r = std::make_unique<LiveRibbon>(tabs, categories, buttons);
     return *r;
 }
@@ -204,6 +206,9 @@ BENCHMARK(BM_HoverNextButton)
 
 // ---- Full repaint --------------------------------------------------------------------------
 
+// Arguments: tabs, categories per tab, buttons per category, and whether the drawn layers of
+// captions and stretched pictures are kept from one repaint to the next (1) or dropped before
+// each, so every caption is laid out and drawn again (0).
 void BM_FullRepaint(benchmark::State& state) {
     if (!haveWidgets) {
         state.SkipWithError("no widget application");
@@ -214,7 +219,9 @@ void BM_FullRepaint(benchmark::State& state) {
         state.SkipWithError("the ribbon's window was never shown");
         return;
     }
+    const bool keepLayers = state.range(3) != 0;
     for (auto _ : state) {
+        if (!keepLayers) ribbon.widget.clearCaches();
         ribbon.control->surface().repaint();
         ribbon.widget.repaintDamage();
     }
@@ -224,7 +231,11 @@ void BM_FullRepaint(benchmark::State& state) {
     state.counters["elements"] = double(ribbon.control->surface().order().size());
 }
 
-BENCHMARK(BM_FullRepaint)->Args({5, 6, 8})->ArgNames({"T", "P", "B"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)
+    ->Args({5, 6, 8, 1})
+    ->Args({5, 6, 8, 0})
+    ->ArgNames({"T", "P", "B", "layers"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvane

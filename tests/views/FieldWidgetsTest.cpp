@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(FieldWidgetsTest, WidgetsComeWithLoadsAndGoWithUnloads) {
-    // The design members of the four field arrays; the store list gets none.
+    // The shown design members of the four field arrays; the store list gets none.
     EXPECT_EQ(widget_.fields()->count(), 4u);
     ASSERT_NE(widgetOf<QLineEdit>("txtBox", 0), nullptr);
     ASSERT_NE(widgetOf<QComboBox>("cboBox", 0), nullptr);
@@ -84,17 +84,23 @@ TEST_F(FieldWidgetsTest, WidgetsComeWithLoadsAndGoWithUnloads) {
     ASSERT_NE(widgetOf<QProgressBar>("progBar", 0), nullptr);
     EXPECT_TRUE(widgetOf<QDateEdit>("datePick", 0)->calendarPopup());
 
+    // Loaded members start hidden, and get their widget when they first show.
     host::Element& member = surface_.array("cboBox").load(3);
+    member.setLeft(tw(200));
+    EXPECT_EQ(widgetOf<QComboBox>("cboBox", 3), nullptr);
+    member.setTop(tw(60));
+    member.setVisible(true);
     QPointer<QComboBox> combo = widgetOf<QComboBox>("cboBox", 3);
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->parentWidget(), &widget_);
-    EXPECT_FALSE(combo->isVisible());  // Loaded members start hidden.
-    member.setLeft(tw(200));
-    member.setTop(tw(60));
-    member.setVisible(true);
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->geometry(), QRect(200, 60, 100, 21));
+    member.setVisible(false);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(widgetOf<QComboBox>("cboBox", 3), combo);
+    EXPECT_EQ(widget_.fields()->count(), 5u);
 
+    member.setVisible(true);
     surface_.array("cboBox").unload(3);
     EXPECT_EQ(widget_.fields()->count(), 4u);
     EXPECT_FALSE(combo->isVisible());

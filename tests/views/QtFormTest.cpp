@@ -132,9 +132,8 @@ TEST_F(QtFormTest, ContainerLogsEventsAndActsOnWindowRequests) {
 
     // A host's own handler replaces the window requests.
     std::vector<std::string> heard;
-    site.setEventHandler([&](std::string_view name, const host::Args&) {
-        heard.emplace_back(name);
-    });
+    site.setEventHandler(
+        [&](std::string_view name, const host::Args&) { heard.emplace_back(name); });
     form_.put("WindowState", host::Variant(int16_t(0)));
     site.raiseEvent("MaxForm", {});
     EXPECT_FALSE(window_.isMaximized());

@@ -75,7 +75,9 @@ TEST(QtMenuPresenter, KeysChooseEntriesAndTheirIdsComeBack) {
     const Case cases[] = {
         {"first entry", {Qt::Key_Down, Qt::Key_Return}, 10},
         {"access key", {Qt::Key_C}, 40},
-        {"into the submenu", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, 32},
+        {"into the submenu",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return},
+         32},
         {"dismissed", {Qt::Key_Escape}, 0},
     };
     for (const Case& c : cases) {

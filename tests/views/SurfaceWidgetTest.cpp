@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "ImageDifference.h"
 #include "host/Surface.h"
 #include "host/WindowServices.h"
+#include "views/qt/PngRenderer.h"
 #include "views/qt/SurfaceWidget.h"
 
 namespace corvane::views {
@@ -106,8 +108,7 @@ TEST_F(SurfaceWidgetTest, ChangesDamageTheOldAndNewAreasOfWhatChanged) {
     };
     const std::vector<Case> cases = {
         {"hiding an image", [](Scene& t) { t.b->setVisible(false); }, QRegion(40, 10, 20, 20)},
-        {"showing an image", [](Scene& t) { t.hidden->setVisible(true); },
-         QRegion(70, 10, 20, 20)},
+        {"showing an image", [](Scene& t) { t.hidden->setVisible(true); }, QRegion(70, 10, 20, 20)},
         {"moving an image", [](Scene& t) { t.a->setLeft(tw(100)); },
          QRegion(10, 10, 20, 20) + QRegion(100, 10, 20, 20)},
         {"a new picture of the same size",
@@ -115,7 +116,8 @@ TEST_F(SurfaceWidgetTest, ChangesDamageTheOldAndNewAreasOfWhatChanged) {
          QRegion(10, 10, 20, 20)},
         {"a hidden image moving", [](Scene& t) { t.hidden->setLeft(tw(120)); }, QRegion()},
         {"a see-through hit area hiding", [](Scene& t) { t.hit->setVisible(false); }, QRegion()},
-        {"a member loaded hidden", [](Scene& t) { t.surface.addArray("more", ElementKind::Image, box(0, 0, 5, 5)); },
+        {"a member loaded hidden",
+         [](Scene& t) { t.surface.addArray("more", ElementKind::Image, box(0, 0, 5, 5)); },
          QRegion()},
         {"the back colour", [](Scene& t) { t.surface.setBackColor(0x000000); },
          QRegion(0, 0, 200, 60)},
@@ -153,6 +155,44 @@ TEST_F(SurfaceWidgetTest, RepaintingDamageKeepsWhatLiesBesideIt) {
     EXPECT_EQ(img.pixel(39, 15), blue);
 }
 
+// Whatever was repainted piecemeal and from drawn layers, the widget shows what painting the
+// whole scene afresh gives.
+TEST_F(SurfaceWidgetTest, RepaintedPiecesAddUpToTheWholeScene) {
+    auto label = [&](const std::string& name, ElementProps p, const std::string& caption,
+                     int16_t backStyle) -> host::Element& {
+        p.caption = caption;
+        p.foreColor = 0x000000;
+        p.backColor = 0xFFFFFF;
+        p.backStyle = backStyle;
+        return s_.surface.addSingle(name, ElementKind::Label, p);
+    };
+    host::Element& title = label("title", box(60, 5, 80, 15), "Report - Writer", 0);
+    host::Element& note = label("note", box(100, 25, 60, 30), "Two\r\nlines", 1);
+    // Made last, they lie behind the back image until brought to the front.
+    s_.surface.bringToFront(note);
+    s_.surface.bringToFront(title);
+    s_.widget.repaintDamage();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"caption", [&] { title.setCaption("Another title"); }},
+        {"move", [&] { note.setLeft(tw(120)); }},
+        {"colour", [&] { note.setForeColor(0x0000FF); }},
+        {"stretch", [&] { s_.back->setWidth(tw(150)); }},
+        {"hide", [&] { s_.a->setVisible(false); }},
+        {"front", [&] { s_.surface.bringToFront(*s_.hidden); }},
+        {"shown in front", [&] { s_.hidden->setVisible(true); }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        s_.widget.repaintDamage();
+        ASSERT_TRUE(s_.widget.damage().isEmpty());
+        const QImage whole = renderSurface(s_.surface).convertToFormat(QImage::Format_ARGB32);
+        const QImage live = s_.shot();
+        ASSERT_EQ(live.size(), whole.size());
+        EXPECT_LE(largestDifference(live, whole), BlendRounding);
+    }
+}
+
 TEST_F(SurfaceWidgetTest, WidgetIsAsHighAsTheSurface) {
     EXPECT_EQ(s_.widget.height(), 60);
     s_.surface.setHeight(tw(45));
@@ -184,6 +224,7 @@ TEST_F(SurfaceWidgetTest, LockedWindowKeepsShowingWhatItShowedUntilReleased) {
     s_.widget.repaintDamage();
     EXPECT_TRUE(s_.widget.damage().isEmpty());
     EXPECT_EQ(s_.shot().pixel(15, 15), green);
+    s_.widget.setLockWindow(nullptr, 0);
 }
 
 // ---- Mouse input -----------------------------------------------------------------------------
@@ -273,6 +314,7 @@ TEST_F(MouseTest, MovesWithAndWithoutButtonsAndTheCursorIsTracked) {
     EXPECT_EQ(got_.back().element, "a");
     EXPECT_EQ(got_.back().event.button, 1);
     EXPECT_EQ(got_.back().event.x, 90 * 15);
+    s_.widget.setLockWindow(nullptr, 0);
 }
 
 // Qt reports the second press of a double click either as a press followed by a double-click
@@ -294,9 +336,9 @@ TEST_F(MouseTest, DoubleClicksArriveOnceWhateverQtSends) {
             const bool down = type != QEvent::MouseButtonRelease;
             send(type, at, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, time += 50);
         }
-        EXPECT_EQ(kinds(), (std::vector{MouseEventKind::Down, MouseEventKind::Up,
-                                        MouseEventKind::Click, MouseEventKind::DblClick,
-                                        MouseEventKind::Up}));
+        EXPECT_EQ(kinds(),
+                  (std::vector{MouseEventKind::Down, MouseEventKind::Up, MouseEventKind::Click,
+                               MouseEventKind::DblClick, MouseEventKind::Up}));
     }
 }
 
@@ -309,8 +351,8 @@ TEST_F(SurfaceWidgetTest, TooltipComesFromTheElementUnderThePointer) {
         QPoint at;
         QString tip;
     };
-    const Case cases[] = {{QPoint(45, 15), "Green box"}, {QPoint(160, 10), "Hit area"},
-                          {QPoint(15, 15), ""}};
+    const Case cases[] = {
+        {QPoint(45, 15), "Green box"}, {QPoint(160, 10), "Hit area"}, {QPoint(15, 15), ""}};
     for (const Case& c : cases) {
         QHelpEvent help(QEvent::ToolTip, c.at, s_.widget.mapToGlobal(c.at));
         QApplication::sendEvent(&s_.widget, &help);

@@ -85,6 +85,17 @@ void DesktopHost::changeEvent(QEvent* event) {
 
 // ---- The widget application and the window's run ---------------------------------------------
 
+namespace {
+
+// The application ensureWidgetApplication made, if it made one. It is not destroyed when the
+// process exits: by then the toolkit's own statics, which its destructor still uses, may be gone.
+QApplication*& madeApplication() {
+    static QApplication* app = nullptr;
+    return app;
+}
+
+}  // namespace
+
 bool ensureWidgetApplication() {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(existing)) {
@@ -99,12 +110,11 @@ bool ensureWidgetApplication() {
         return false;
     }
     QtFonts::addHostFontFiles();
-    // Qt keeps references to argc and argv for the application's whole life. The application
-    // goes when the process exits, after every static made later (see QtApplication).
+    // Qt keeps references to argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "corvane";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    madeApplication() = new QApplication(argc, argv);
     return true;
 }
 
@@ -114,24 +124,33 @@ int runDesktopWindow(host::Surface& surface, const std::function<void(DesktopHos
             "there is no display to open the window on (DISPLAY, WAYLAND_DISPLAY and "
             "QT_QPA_PLATFORM are all unset)");
     }
-    host::WindowServices& services = host::WindowServices::shared();
-    DesktopHost window;
-    window.setSurface(&surface);
-    // Put back what the run changed however it ends.
-    struct Restore {
-        host::WindowServices& services;
-        host::MenuPresenter* presenter;
-        DesktopHost& window;
-        ~Restore() {
-            services.setMenuPresenter(presenter);
-            window.setSurface(nullptr);
+    int code = 0;
+    {
+        host::WindowServices& services = host::WindowServices::shared();
+        DesktopHost window;
+        window.setSurface(&surface);
+        // Put back what the run changed however it ends.
+        struct Restore {
+            host::WindowServices& services;
+            host::MenuPresenter* presenter;
+            DesktopHost& window;
+            ~Restore() {
+                services.setMenuPresenter(presenter);
+                window.setSurface(nullptr);
+            }
+        } restore{services, services.menuPresenter(), window};
+        services.setMenuPresenter(&window.menuPresenter());
+        if (setup) setup(window);
+        if (!window.form()->unloaded()) {
+            window.show();
+            code = QApplication::exec();
         }
-    } restore{services, services.menuPresenter(), window};
-    services.setMenuPresenter(&window.menuPresenter());
-    if (setup) setup(window);
-    if (window.form()->unloaded()) return 0;
-    window.show();
-    return QApplication::exec();
+    }
+    // The application made for the window goes while the toolkit is whole; painting and
+    // measuring afterwards make a new one as they need it.
+    delete madeApplication();
+    madeApplication() = nullptr;
+    return code;
 }
 
 }  // namespace corvane::views

@@ -61,10 +61,12 @@ private:
 };
 
 // Makes sure a QApplication exists, which windows need: true when one exists or was made (on the
-// platform Qt picks, kept until the process ends), false when there is no display to open
-// windows on (neither QT_QPA_PLATFORM, DISPLAY nor WAYLAND_DISPLAY is set). Call it before
-// anything renders or measures text: that makes a plain GUI application, which cannot show
-// windows, and once it exists this throws std::logic_error.
+// platform Qt picks), false when there is no display to open windows on (neither
+// QT_QPA_PLATFORM, DISPLAY nor WAYLAND_DISPLAY is set). Call it before anything renders or
+// measures text: that makes a plain GUI application, which cannot show windows, and once it
+// exists this throws std::logic_error. The application made here lives until a
+// runDesktopWindow ends; a program that wants it gone at its end holds its own QApplication
+// instead, made first and destroyed before the program returns from main.
 bool ensureWidgetApplication();
 
 // Runs a control in a desktop host window until the window is closed, by the user or by the
@@ -72,7 +74,8 @@ bool ensureWidgetApplication();
 // window exists and before it shows: the caller points the control at window.form() (as host
 // form and ParentForm), routes the control's events into window.container() and sets the resize
 // handler. Menus are shown with QMenu while the window runs; the presenter that was installed
-// before comes back after. Throws std::runtime_error when there is no display.
+// before comes back after. The application ensureWidgetApplication made goes when the run ends.
+// Throws std::runtime_error when there is no display.
 int runDesktopWindow(host::Surface& surface, const std::function<void(DesktopHost&)>& setup);
 
 }  // namespace corvane::views

@@ -181,25 +181,28 @@ QWidget* FieldWidgets::create(const Element& e) {
     switch (e.kind()) {
         case ElementKind::TextBox: {
             auto* edit = new QLineEdit(&parent_);
-            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit, deliver](const QString& text) {
-                deliver(edit, [&](Element& t) { surface_.userType(t, toUtf8(text)); });
-            });
+            QObject::connect(
+                edit, &QLineEdit::textEdited, edit, [this, edit, deliver](const QString& text) {
+                    deliver(edit, [&](Element& t) { surface_.userType(t, toUtf8(text)); });
+                });
             return edit;
         }
         case ElementKind::ComboBox: {
             auto* combo = new QComboBox(&parent_);
-            QObject::connect(combo, &QComboBox::activated, combo, [this, combo, deliver](int entry) {
-                deliver(combo, [&](Element& t) { surface_.userPick(t, entry); });
-            });
+            QObject::connect(combo, &QComboBox::activated, combo,
+                             [this, combo, deliver](int entry) {
+                                 deliver(combo, [&](Element& t) { surface_.userPick(t, entry); });
+                             });
             return combo;
         }
         case ElementKind::DatePicker: {
             auto* edit = new QDateEdit(&parent_);
             edit->setCalendarPopup(true);
             edit->setDisplayFormat(displayFormat(e));
-            QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit, deliver](const QDate& date) {
-                deliver(edit, [&](Element& t) { t.setDate(fromQDate(date)); });
-            });
+            QObject::connect(edit, &QDateEdit::dateChanged, edit,
+                             [edit, deliver](const QDate& date) {
+                                 deliver(edit, [&](Element& t) { t.setDate(fromQDate(date)); });
+                             });
             auto closeUp = [this, edit, deliver](const QDate& date) {
                 deliver(edit, [&](Element& t) { surface_.userCloseUp(t, fromQDate(date)); });
             };
@@ -284,11 +287,17 @@ void FieldWidgets::sync(const Element& e, QWidget& w) {
 // ---- Observer notices ------------------------------------------------------------------------
 
 void FieldWidgets::elementChanged(const Element& e) {
-    if (QWidget* w = widgetFor(e)) sync(e, *w);
+    if (QWidget* w = widgetFor(e)) {
+        sync(e, *w);
+    } else {
+        elementLoaded(e);
+    }
 }
 
+// Every item of the main control loads a member of each field array, almost all of them to stay
+// hidden, so a widget is made when its element first shows.
 void FieldWidgets::elementLoaded(const Element& e) {
-    if (!isFieldKind(e.kind()) || widgetFor(e)) return;
+    if (!isFieldKind(e.kind()) || !e.visible() || widgetFor(e)) return;
     QWidget* w = create(e);
     if (!w) return;
     widgets_.emplace(&e, w);

@@ -1,8 +1,8 @@
 // The field elements of a surface as real child widgets of the widget that shows it: a
 // QLineEdit per text box, a QComboBox per combo box, a QDateEdit with its calendar popup per
-// date picker and a QProgressBar per progress bar, created when the element loads, removed when
-// it unloads and kept in step with the scene; what the user does to them goes back into the
-// surface as the user's input.
+// date picker and a QProgressBar per progress bar, created when the element is loaded and shown
+// (a loaded member that never shows needs none), removed when it unloads and kept in step with
+// the scene; what the user does to them goes back into the surface as the user's input.
 #pragma once
 
 #include <QWidget>
@@ -25,14 +25,15 @@ namespace corvane::views {
 // Hidden lists are stores and get no widget.
 class FieldWidgets : public host::SurfaceObserver {
 public:
-    // Makes widgets for the field elements already loaded, as children of parent.
+    // Makes widgets for the field elements already loaded and shown, as children of parent.
     FieldWidgets(host::Surface& surface, QWidget& parent);
     FieldWidgets(const FieldWidgets&) = delete;
     FieldWidgets& operator=(const FieldWidgets&) = delete;
     ~FieldWidgets() override;
 
-    // The widget of a field element, or null.
+    // The widget of a field element, or null when it has none (yet).
     QWidget* widgetFor(const host::Element& element) const;
+    // The widgets made so far.
     size_t count() const { return widgets_.size(); }
 
     void elementChanged(const host::Element& e) override;

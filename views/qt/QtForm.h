@@ -28,7 +28,8 @@ public:
     static constexpr int16_t Minimized = 1;
     static constexpr int16_t Maximized = 2;
 
-    explicit QtForm(QWidget& window, host::WindowServices& services = host::WindowServices::shared());
+    explicit QtForm(QWidget& window,
+                    host::WindowServices& services = host::WindowServices::shared());
     QtForm(const QtForm&) = delete;
     QtForm& operator=(const QtForm&) = delete;
     ~QtForm() override;

@@ -12,8 +12,9 @@
 //     pixel ratio; Qt mouse events into the surface in twips with their times, the cursor
 //     position kept in the window services, tooltips from ToolTipText;
 //   - field elements as live child widgets (FieldWidgets): QLineEdit, QComboBox, QDateEdit with
-//     its calendar popup, QProgressBar, created on load, removed on unload, kept in step with
-//     the scene, the user's typing, picking and calendar choice reported to the surface;
+//     its calendar popup, QProgressBar, made when a loaded field first shows, removed on
+//     unload, kept in step with the scene, the user's typing, picking and calendar choice
+//     reported to the surface;
 //   - popup menus shown with QMenu, returning the chosen command id or 0 (QtMenuPresenter);
 //   - the host form backed by a real window (QtForm): ScaleWidth, ScaleHeight, Width, Height,
 //     Left, Top, Move, WindowState (minimise, maximise, restore), Caption, Unload, hwnd;
@@ -21,7 +22,8 @@
 //     event handler, the main control's MinForm and MaxForm acted on, one yield;
 //   - the desktop host (DesktopHost): a frameless window with the surface on top and the event
 //     log below, resizes running the control's Resize; runDesktopWindow runs a control in it
-//     until it closes (the script runner's --window), after ensureWidgetApplication.
+//     until it closes (the script runner's --window; ensureWidgetApplication must come before
+//     any text is measured).
 #pragma once
 
 #include "views/qt/DesktopHost.h"

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "views/qt/OleColor.h"
@@ -30,6 +32,9 @@ constexpr float TwipsPerPixel = 15;
 // which costs less than walking the elements for each.
 constexpr int MaxDamageRects = 16;
 constexpr int LockPollMs = 25;
+// What the drawn layers may hold before the least used go: the captions of a few thousand
+// buttons.
+constexpr size_t MaxLayerBytes = size_t(24) << 20;
 
 int16_t hostButton(Qt::MouseButton b) {
     switch (b) {
@@ -63,14 +68,16 @@ int16_t hostShift(Qt::KeyboardModifiers m) {
 // The device pixels of a logical rectangle, rounded outwards.
 QRect devicePixels(const QRect& r, double dpr) {
     const int x0 = int(std::floor(r.left() * dpr)), y0 = int(std::floor(r.top() * dpr));
-    const int x1 = int(std::ceil((r.right() + 1) * dpr)), y1 = int(std::ceil((r.bottom() + 1) * dpr));
+    const int x1 = int(std::ceil((r.right() + 1) * dpr)),
+              y1 = int(std::ceil((r.bottom() + 1) * dpr));
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
 // The logical pixels that a device rectangle touches.
 QRect logicalPixels(const QRect& r, double dpr) {
     const int x0 = int(std::floor(r.left() / dpr)), y0 = int(std::floor(r.top() / dpr));
-    const int x1 = int(std::ceil((r.right() + 1) / dpr)), y1 = int(std::ceil((r.bottom() + 1) / dpr));
+    const int x1 = int(std::ceil((r.right() + 1) / dpr)),
+              y1 = int(std::ceil((r.bottom() + 1) / dpr));
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
@@ -99,7 +106,9 @@ void SurfaceWidget::setSurface(host::Surface* surface) {
     if (surface_) {
         surface_->removeObserver(this);
         fields_.reset();
-        shown_.clear();
+        entries_.clear();
+        slot_.clear();
+        clearCaches();
     }
     surface_ = surface;
     if (surface_) {
@@ -139,8 +148,7 @@ QRect SurfaceWidget::shownArea(const Element& e) {
     if (!e.visible()) return {};
     switch (e.kind()) {
         case ElementKind::Image:
-            if (!e.picture() || e.picture()->width() <= 0 || e.picture()->height() <= 0)
-                return {};
+            if (!e.picture() || e.picture()->width() <= 0 || e.picture()->height() <= 0) return {};
             break;
         case ElementKind::Label:
             // The hit areas over every tab and item are such labels: they show nothing.
@@ -153,13 +161,23 @@ QRect SurfaceWidget::shownArea(const Element& e) {
         case ElementKind::List:
             return {};
     }
-    return SurfacePainter::pixelRect(e);
+    // An element of no width paints nothing; QRect would still find it crossing others.
+    const QRect area = SurfacePainter::pixelRect(e);
+    return area.isEmpty() ? QRect() : area;
 }
 
+// The areas of every element again, in the surface's order.
 void SurfaceWidget::rememberAll() {
-    shown_.clear();
+    entries_.clear();
+    slot_.clear();
+    orderStale_ = false;
     if (!surface_) return;
-    for (const Element* e : surface_->order()) shown_[e] = shownArea(*e);
+    const auto& order = surface_->order();
+    entries_.reserve(order.size());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        slot_[*it] = entries_.size();
+        entries_.push_back({*it, shownArea(**it)});
+    }
 }
 
 void SurfaceWidget::addDamage(const QRect& area) {
@@ -176,27 +194,45 @@ void SurfaceWidget::damageAll() {
 }
 
 void SurfaceWidget::elementChanged(const Element& e) {
-    QRect& remembered = shown_[&e];
+    auto it = slot_.find(&e);
+    if (it == slot_.end()) {
+        elementLoaded(e);
+        return;
+    }
+    QRect& remembered = entries_[it->second].area;
     const QRect now = shownArea(e);
     addDamage(remembered);
     if (now != remembered) addDamage(now);
     remembered = now;
 }
 
+// A loaded member enters at the front; its entry goes at the end for now and the order is put
+// right before the next paint.
 void SurfaceWidget::elementLoaded(const Element& e) {
+    if (slot_.count(&e)) return;
     const QRect now = shownArea(e);
-    shown_[&e] = now;
+    slot_[&e] = entries_.size();
+    entries_.push_back({&e, now});
+    orderStale_ = true;
     addDamage(now);
 }
 
 void SurfaceWidget::elementUnloaded(const Element& e) {
-    auto it = shown_.find(&e);
-    if (it == shown_.end()) return;
-    addDamage(it->second);
-    shown_.erase(it);
+    auto it = slot_.find(&e);
+    if (it == slot_.end()) return;
+    const size_t at = it->second;
+    addDamage(entries_[at].area);
+    slot_.erase(it);
+    if (at + 1 != entries_.size()) {
+        entries_[at] = entries_.back();
+        slot_[entries_[at].element] = at;
+        orderStale_ = true;
+    }
+    entries_.pop_back();
 }
 
 void SurfaceWidget::orderChanged() {
+    orderStale_ = true;
     damageAll();
 }
 
@@ -209,7 +245,8 @@ void SurfaceWidget::surfaceChanged() {
 void SurfaceWidget::scheduleUpdate() {
     if (updateScheduled_) return;
     updateScheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { flushDamage(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { flushDamage(); }, Qt::QueuedConnection);
 }
 
 void SurfaceWidget::flushDamage() {
@@ -244,6 +281,97 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
     ensureBuffer();
 }
 
+// ---- Layers ----
+
+bool SurfaceWidget::drawnInLayer(const Element& e) {
+    if (e.kind() == ElementKind::Label) return !e.caption().empty();
+    return e.kind() == ElementKind::Image && e.stretch();
+}
+
+SurfaceWidget::LayerKey SurfaceWidget::layerKey(const Element& e, QSize size, double dpr) {
+    LayerKey key;
+    key.kind = e.kind();
+    key.size = size;
+    key.dpr = dpr;
+    if (e.kind() == ElementKind::Label) {
+        key.caption = e.caption();
+        key.font = e.font();
+        key.foreColor = e.foreColor();
+        key.backColor = e.backColor();
+        key.backStyle = e.backStyle();
+        key.alignment = e.alignment();
+        key.width = e.width();
+    } else {
+        key.picture = e.picture();
+    }
+    return key;
+}
+
+size_t SurfaceWidget::LayerKeyHash::operator()(const LayerKey& k) const {
+    size_t h = std::hash<std::string>()(k.caption);
+    auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>()(k.font.name));
+    mix(std::hash<double>()(k.font.size));
+    mix(size_t(k.font.bold) | size_t(k.font.italic) << 1 | size_t(k.kind) << 2);
+    mix(size_t(uint32_t(k.foreColor)) << 32 | uint32_t(k.backColor));
+    mix(size_t(uint16_t(k.backStyle)) << 16 | size_t(k.alignment));
+    mix(std::hash<float>()(k.width));
+    mix(std::hash<const void*>()(k.picture.get()));
+    mix(size_t(uint32_t(k.size.width())) << 32 | uint32_t(k.size.height()));
+    mix(std::hash<double>()(k.dpr));
+    return h;
+}
+
+void SurfaceWidget::clearCaches() {
+    layers_.clear();
+    layerBytes_ = 0;
+}
+
+// Drops the layers used longest ago, never one of the paint under way, until half the budget
+// is left.
+void SurfaceWidget::trimLayers() {
+    if (layerBytes_ <= MaxLayerBytes) return;
+    std::vector<std::pair<uint64_t, const LayerKey*>> byUse;
+    byUse.reserve(layers_.size());
+    for (const auto& [key, layer] : layers_) byUse.emplace_back(layer.lastUse, &key);
+    std::sort(byUse.begin(), byUse.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUse, key] : byUse) {
+        if (layerBytes_ <= MaxLayerBytes / 2 || lastUse == paints_) break;
+        auto it = layers_.find(*key);
+        layerBytes_ -= size_t(it->second.image.sizeInBytes());
+        layers_.erase(it);
+    }
+}
+
+// A layer is copied at whole device pixels; at a fractional scale where the element does not
+// start on one, it is drawn in place instead.
+void SurfaceWidget::paintElement(QPainter& p, const SurfacePainter& painter, const Entry& entry,
+                                 double dpr) {
+    const Element& e = *entry.element;
+    const QPointF origin = QPointF(entry.area.topLeft()) * dpr;
+    if (!drawnInLayer(e) || origin != origin.toPoint()) {
+        painter.paintElement(p, e);
+        return;
+    }
+    const QSize device(int(std::ceil(entry.area.width() * dpr)),
+                       int(std::ceil(entry.area.height() * dpr)));
+    auto [it, made] = layers_.try_emplace(layerKey(e, device, dpr));
+    Layer& layer = it->second;
+    if (made) {
+        layer.image = QtFonts::makeImage(device.width(), device.height());
+        layer.image.setDevicePixelRatio(dpr);
+        QPainter lp(&layer.image);
+        lp.translate(-entry.area.topLeft());
+        painter.paintElement(lp, e);
+        layerBytes_ += size_t(layer.image.sizeInBytes());
+    }
+    layer.lastUse = paints_;
+    p.drawImage(entry.area.topLeft(), layer.image);
+}
+
+// ---- Rendering the damage ----
+
 // Each damaged rectangle is painted through an image that shares the buffer's pixels of just
 // that rectangle, so nothing an element draws can reach outside it, whatever clipping the
 // painter sets for itself.
@@ -251,19 +379,17 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
     QRegion todo = damage_ & area;
     if (todo.isEmpty()) return;
     damage_ -= todo;
+    ++paints_;
+    if (orderStale_) rememberAll();
     const double dpr = buffer_.devicePixelRatio();
     const QRect bufferRect = buffer_.rect();
     const QColor back = surface_ ? oleColor(surface_->backColor()) : QColor(Qt::white);
 
     // The elements over the damage, back to front.
-    std::vector<std::pair<const Element*, QRect>> over;
-    if (surface_) {
-        const QRect bounds = todo.boundingRect();
-        const auto& order = surface_->order();
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            const QRect a = shownArea(**it);
-            if (a.intersects(bounds)) over.emplace_back(*it, a);
-        }
+    std::vector<const Entry*> over;
+    const QRect bounds = todo.boundingRect();
+    for (const Entry& entry : entries_) {
+        if (entry.area.intersects(bounds)) over.push_back(&entry);
     }
 
     for (const QRect& r : todo) {
@@ -283,10 +409,11 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
         SurfacePainter painter(*surface_);
         painter.setDrawFields(false);
         painter.paintBackground(p);
-        for (const auto& [e, a] : over) {
-            if (a.intersects(logical)) painter.paintElement(p, *e);
+        for (const Entry* entry : over) {
+            if (entry->area.intersects(logical)) paintElement(p, painter, *entry, dpr);
         }
     }
+    trimLayers();
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
@@ -300,8 +427,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const double dpr = buffer_.devicePixelRatio();
     QPainter p(this);
     for (const QRect& r : event->region()) {
-        p.drawImage(QRectF(r), buffer_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr,
-                                               r.height() * dpr));
+        p.drawImage(QRectF(r), buffer_,
+                    QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
 }
 

@@ -4,16 +4,21 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "host/Font.h"
 #include "host/Surface.h"
 #include "host/WindowServices.h"
 #include "views/qt/FieldWidgets.h"
+#include "views/qt/SurfacePainter.h"
 
 namespace corvane::views {
 
@@ -25,6 +30,12 @@ namespace corvane::views {
 // its old and its new area, a load or unload the area it covers, and a change to the surface or to
 // the stacking order the whole widget. Only damaged areas are repainted, with the elements that
 // lie over them, back to front. The widget is as high as the surface.
+//
+// Captions and stretched pictures cost far more to draw than to copy, so each is kept drawn in a
+// layer and copied into place. Layers are found by what they show (caption, font, colours,
+// alignment, size; picture and size), not by element, so the members a layout pass loads anew
+// find the layers of the ones it unloaded. The least recently used go when they hold more than
+// a few megabytes.
 class SurfaceWidget : public QWidget, public host::SurfaceObserver {
     Q_OBJECT
 
@@ -50,6 +61,10 @@ public:
 
     FieldWidgets* fields() const { return fields_.get(); }
 
+    // Lets go of the drawn layers (they are made again as they are needed), to give back their
+    // memory or to have the next repaint draw everything afresh.
+    void clearCaches();
+
     QSize sizeHint() const override;
 
     // Scene notices.
@@ -69,9 +84,42 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // An element and the area it showed when last told of, in the back-to-front order of the
+    // surface unless orderStale_.
+    struct Entry {
+        const host::Element* element;
+        QRect area;
+    };
+    // What a layer shows. The key holds its picture, so a picture's address is never reused
+    // while a layer is found by it.
+    struct LayerKey {
+        host::ElementKind kind = host::ElementKind::Image;
+        std::string caption;
+        host::FontDesc font;
+        int32_t foreColor = 0, backColor = 0;
+        int16_t backStyle = 0;
+        host::Alignment alignment = host::Alignment::Left;
+        float width = 0;
+        host::PictureRef picture;
+        QSize size;
+        double dpr = 1;
+        bool operator==(const LayerKey&) const = default;
+    };
+    struct LayerKeyHash {
+        size_t operator()(const LayerKey& k) const;
+    };
+    struct Layer {
+        QImage image;
+        uint64_t lastUse = 0;
+    };
+
     // The area an element paints: its pixels when it is visible and draws something, else
     // nothing. Field widgets paint themselves.
     static QRect shownArea(const host::Element& e);
+    static bool drawnInLayer(const host::Element& e);
+    static LayerKey layerKey(const host::Element& e, QSize size, double dpr);
+    void paintElement(QPainter& p, const SurfacePainter& painter, const Entry& entry, double dpr);
+    void trimLayers();
     void addDamage(const QRect& area);
     void damageAll();
     void scheduleUpdate();
@@ -86,7 +134,12 @@ private:
 
     host::Surface* surface_ = nullptr;
     std::unique_ptr<FieldWidgets> fields_;
-    std::unordered_map<const host::Element*, QRect> shown_;
+    std::vector<Entry> entries_;
+    std::unordered_map<const host::Element*, size_t> slot_;
+    bool orderStale_ = false;
+    std::unordered_map<LayerKey, Layer, LayerKeyHash> layers_;
+    size_t layerBytes_ = 0;
+    uint64_t paints_ = 0;
     QRegion damage_;
     QImage buffer_;
     bool updateScheduled_ = false;
