@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "host/Dates.h"
 #include "host/HostError.h"
 #include "host/Object.h"
 
@@ -54,6 +55,20 @@ std::string formatSingle(float v) {
     return buf;
 }
 
+// A date as text: the day in ISO form, and the time of day when there is one.
+std::string dateText(DateValue d) {
+    std::string text = isoDate(d);
+    const double fraction = d.serial - std::floor(d.serial);
+    if (fraction > 0) {
+        const int seconds = int(std::lround(fraction * 86400.0));
+        char buf[48];
+        std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+        text += buf;
+    }
+    return text;
+}
+
 }  // namespace
 
 double roundHalfEven(double v) {
@@ -72,20 +87,25 @@ bool parseNumber(std::string_view text, double& out) {
         const int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
         if (t.size() == 2) return false;
         uint64_t acc = 0;
+        char suffix = 0;  // '%' forces 16 bits, '&' 32 bits
         for (size_t k = 2; k < t.size(); ++k) {
             char c = t[k];
             int d;
             if (c >= '0' && c <= '9') d = c - '0';
             else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
             else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else if (k == t.size() - 1 && (c == '&' || c == '%')) break;  // type suffix
-            else return false;
+            else if (k == t.size() - 1 && k > 2 && (c == '&' || c == '%')) {
+                suffix = c;
+                break;
+            } else return false;
             if (d >= base) return false;
             acc = acc * uint64_t(base) + uint64_t(d);
             if (acc > 0xFFFFFFFFull) return false;
         }
-        // Hex and octal literals of up to 16 or 32 bits read as signed integers of that width.
-        if (acc <= 0xFFFF && (t.size() - 2) <= (base == 16 ? 4u : 6u)) {
+        // A hex or octal literal is a 16-bit Integer when its value fits 16 bits unsigned (so
+        // &HFFFF is -1), else a 32-bit Long; the suffixes force the width.
+        if (suffix == '%' && acc > 0xFFFF) return false;
+        if (suffix != '&' && acc <= 0xFFFF) {
             out = double(int16_t(uint16_t(acc)));
         } else {
             out = double(int32_t(uint32_t(acc)));
@@ -195,7 +215,7 @@ std::string Variant::toString() const {
         case VarType::Single: return formatSingle(std::get<float>(value_));
         case VarType::Double: return formatNumber(std::get<double>(value_));
         case VarType::String: return std::get<std::string>(value_);
-        case VarType::Date: return formatNumber(std::get<DateValue>(value_).serial);
+        case VarType::Date: return dateText(std::get<DateValue>(value_));
         case VarType::Object: mismatch();
     }
     mismatch();

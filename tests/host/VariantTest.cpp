@@ -7,6 +7,7 @@
 
 #include "host/Font.h"
 #include "host/HostError.h"
+#include "host/Dates.h"
 #include "host/Variant.h"
 
 namespace corvane::host {
@@ -100,13 +101,13 @@ TEST(Variant, TextToNumber) {
         {" 12 ", 12},       {"+3", 3},          {"-7.25", -7.25},   {".5", 0.5},
         {"1e3", 1000},      {"2.5E-1", 0.25},   {"&HFF", 255},      {"&hff", 255},
         {"&HFFFF", -1},     {"&H8000", -32768}, {"&HFFFF&", 65535}, {"&H10000", 65536},
-        {"&HFFFFFFFF", -1}, {"&O17", 15},       {"&o777", 511},     {"&O177777", -1},
+        {"&HFFFFFFFF", -1}, {"&HFFFF%", -1}, {"&H0FFFF", -1}, {"&O17", 15},       {"&o777", 511},     {"&O177777", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Variant(c.text).toDouble(), c.value);
     }
-    for (const char* bad : {"&H", "&HG1", "&O8", "&O", "&H1FFFFFFFF", "1.2.3", "1 2"}) {
+    for (const char* bad : {"&H", "&HG1", "&O8", "&O", "&H1FFFFFFFF", "&H10000%", "&H%", "1.2.3", "1 2"}) {
         SCOPED_TRACE(bad);
         double out = 0;
         EXPECT_FALSE(parseNumber(bad, out));
@@ -191,6 +192,18 @@ TEST(Variant, ObjectReferences) {
     EXPECT_EQ(none.toObject(), nullptr);
     EXPECT_EQ(errorOf([&] { none.requireObject(); }), 91);
     EXPECT_STREQ(none.typeName(), "Nothing");
+}
+
+}  // namespace
+}  // namespace corvane::host
+
+namespace corvane::host {
+namespace {
+
+TEST(VariantText, DatesReadAsDatesNotAsDayCounts) {
+    EXPECT_EQ(Variant(makeDate(2024, 3, 5)).toString(), "2024-03-05");
+    EXPECT_EQ(Variant(DateValue{makeDate(2024, 3, 5).serial + 0.5}).toString(),
+              "2024-03-05 12:00:00");
 }
 
 }  // namespace
