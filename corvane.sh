@@ -24,10 +24,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Optimised without debug information for the main build; the sanitizer build is unoptimised
+# with assertions on. Debug information and optimisation under the sanitizers would triple the
+# build time on a two-core machine and find nothing more.
 build() {  # build DIR [cmake options]
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-O0" "$@" >/dev/null
     cmake --build "$dir" -j"$JOBS"
 }
 
@@ -41,7 +45,7 @@ case "$cmd" in
         install_missing
         build build
         shift
-        exec ./build/tools/corvane demo "$@"
+        exec ./build/tools/corvane demo --window "$@"
         ;;
     test)
         install_missing
@@ -50,7 +54,7 @@ case "$cmd" in
         ;;
     sanitize)
         install_missing
-        build build-sanitize -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
+        build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
         ;;
     *)

@@ -88,10 +88,8 @@ TEST(Cli, RunPrintsTheScriptsLinesAndDumpsTheScene) {
     test::ScratchFolder folder;
     const std::string script = writeScript(folder, "build.script", BuildScript);
     const std::string dump = folder.file("scene.jsonl");
-    const CliRun run =
-        runCli(folder, "run '" + script + "' --metrics fixed --dump '" + dump + "' --window");
+    const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed --dump '" + dump + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("not yet available"), std::string::npos) << run.err;
 
     const Lines lines = splitLines(run.out);
     expectInOrder(lines, {

@@ -106,16 +106,24 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << scriptPath << ':' << e.line() << ": " << e.what() << '\n';
         return ExitStopped;
     }
+    // The window needs its widget application before anything measures text.
+    const std::string noWindow = window ? prepareWindow() : std::string();
     const std::unique_ptr<host::TextMetrics> metrics = makeFontMetrics();
     int failedCalls = 0;
+    // The first theme's run stays for the window, its lines going to the output from then on.
+    std::ostringstream firstLog;
+    std::ostream firstLines(firstLog.rdbuf());
+    std::unique_ptr<ScriptRunner> shown;
     out << "Rendered the demo ribbon of " << scriptPath << ":\n";
     for (const ThemeRun& theme : Themes) {
+        const bool first = &theme == &Themes[0];
         const fs::path png = fs::path(OutFolder) / theme.file;
         std::ostringstream log;
         try {
-            ScriptRunner runner(log, *metrics);
-            runner.run(withTheme(script, theme.constant));
-            renderPng(runner.control().surface(), png.string());
+            auto runner = std::make_unique<ScriptRunner>(first ? firstLines : log, *metrics);
+            runner->run(withTheme(script, theme.constant));
+            renderPng(runner->control().surface(), png.string());
+            if (first && window) shown = std::move(runner);
         } catch (const ScriptError& e) {
             err << scriptPath << ':' << e.line() << ": " << e.what() << '\n';
             return ExitStopped;
@@ -123,14 +131,22 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "corvane: " << e.description() << '\n';
             return ExitOutputFailed;
         }
-        if (&theme == &Themes[0]) failedCalls = countErrorLines(log.str());
+        if (first) failedCalls = countErrorLines(firstLog.str());
         out << "  " << theme.constant << ": " << fs::absolute(png, ec).string() << '\n';
     }
     if (failedCalls > 0) {
         out << failedCalls << " statement(s) of the demo reported an error (members not built "
             << "yet); `corvane run " << scriptPath << "` prints them.\n";
     }
-    if (window) reportNoWindow(err);
+    if (shown) {
+        if (noWindow.empty()) {
+            out << "Showing the " << Themes[0].constant
+                << " ribbon in a window; its events follow.\n";
+        }
+        firstLines.rdbuf(out.rdbuf());
+        openWindow(*shown, noWindow, out, err);
+        shown.reset();
+    }
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 // corvane demo [--window]: runs examples/demo.script and renders the ribbon it builds in each
-// of the three themes to out/demo-blue.png, out/demo-black.png and out/demo-silver.png.
+// of the three themes to out/demo-blue.png, out/demo-black.png and out/demo-silver.png; with
+// --window it then shows the Blue one in the desktop window until the window is closed.
 #pragma once
 
 #include <ostream>

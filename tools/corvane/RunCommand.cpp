@@ -59,9 +59,15 @@ bool readTextFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-void reportNoWindow(std::ostream& err) {
-    err << "corvane: --window: the desktop host window is not yet available in this build; "
-           "the script ran without it\n";
+void openWindow(ScriptRunner& runner, const std::string& noWindow, std::ostream& out,
+                std::ostream& err) {
+    out.flush();
+    if (!noWindow.empty()) {
+        err << "corvane: " << noWindow << '\n';
+    } else if (!runWindow(runner)) {
+        err << "corvane: the script unloaded the form: the window was not opened\n";
+    }
+    out.flush();
 }
 
 int runScript(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -74,6 +80,8 @@ int runScript(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "corvane: --png needs the Qt view, and this build has none\n";
         return ExitStopped;
     }
+    // The window needs its widget application before anything measures text.
+    const std::string noWindow = options.window ? prepareWindow() : std::string();
     std::unique_ptr<host::TextMetrics> metrics;
     if (options.metrics == RunOptions::Metrics::Fixed) {
         metrics = std::make_unique<host::FixedTextMetrics>();
@@ -101,9 +109,9 @@ int runScript(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.png) {
             finalOutput([&] { renderPng(runner.control().surface(), *options.png); });
         }
+        if (options.window) openWindow(runner, noWindow, out, err);
         runner.terminate();
         out.flush();
-        if (options.window) reportNoWindow(err);
         return status;
     } catch (const ScriptError& e) {
         out.flush();

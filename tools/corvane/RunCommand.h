@@ -1,5 +1,6 @@
 // corvane run SCRIPT [--metrics fixed|font] [--dump FILE] [--png FILE] [--window]: reads and
-// parses the script, runs it, then writes the scene dump and the picture it was asked for.
+// parses the script, runs it, writes the scene dump and the picture it was asked for, then shows
+// the control in the desktop window until the window is closed.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace corvane::cli {
+
+class ScriptRunner;
 
 struct RunOptions {
     enum class Metrics { Fixed, Font };
@@ -33,7 +36,10 @@ int runScript(const RunOptions& options, std::ostream& out, std::ostream& err);
 // Reads a whole text file; false when it cannot be read.
 bool readTextFile(const std::string& path, std::string& text);
 
-// What --window says until the desktop host exists.
-void reportNoWindow(std::ostream& err);
+// Opens the desktop window on the runner's control after a script when it can, else writes the
+// one line that says why it did not (no display, no view, the script unloaded the form).
+// noWindow is what prepareWindow said.
+void openWindow(ScriptRunner& runner, const std::string& noWindow, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace corvane::cli

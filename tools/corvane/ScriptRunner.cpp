@@ -154,9 +154,7 @@ HostedControl& ScriptRunner::control() {
         try {
             f();
         } catch (const HostError& e) {
-            out_ << errorLine(e.number(), e.description(),
-                              e.source().empty() ? control_->name() : e.source())
-                 << '\n';
+            writeControlError(e);
         }
     };
     host::ContainedControl& c = control_->lifecycle();
@@ -177,9 +175,43 @@ void ScriptRunner::terminate() {
     try {
         control_->lifecycle().Terminate();
     } catch (const HostError& e) {
-        out_ << errorLine(e.number(), e.description(),
-                          e.source().empty() ? control_->name() : e.source())
-             << '\n';
+        writeControlError(e);
+    }
+}
+
+void ScriptRunner::writeControlError(const HostError& e) {
+    out_ << errorLine(e.number(), e.description(),
+                      e.source().empty() ? control_->name() : e.source())
+         << '\n';
+}
+
+void ScriptRunner::enterWindow(const host::ObjectRef& form, host::ControlSite& site) {
+    HostedControl& c = control();
+    container_.setHostForm(form);
+    container_.setForward(&site);
+    // The classic control has no ParentForm: it acts on its host form itself.
+    if (c.table().find("ParentForm", host::MemberKind::PropertyPutRef)) {
+        try {
+            putMember("ParentForm", Variant(form), true);
+        } catch (const HostError& e) {
+            writeControlError(e);
+        }
+    }
+}
+
+void ScriptRunner::leaveWindow() {
+    container_.setForward(nullptr);
+    container_.setHostForm(form_);
+}
+
+void ScriptRunner::resizeControl() {
+    const host::MemberInfo* resize = control().table().find("Resize", host::MemberKind::Method);
+    if (!resize) return;
+    try {
+        host::Args none;
+        host::invokeMember(*resize, control_->object(), none);
+    } catch (const HostError& e) {
+        writeControlError(e);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/Dispatch.h"
+#include "host/HostError.h"
 #include "host/InMemoryForm.h"
 #include "host/InMemoryImageList.h"
 #include "host/PropertyBag.h"
@@ -49,6 +50,17 @@ public:
     static bool usesControl(const Statement& statement);
 
     host::InMemoryForm& form() { return *form_; }
+    EchoingContainer& container() { return container_; }
+
+    // Puts the control in a window's form while it runs there: the container offers that form
+    // as the host form, the control's ParentForm (for a control that has one) is set to it, and
+    // events, notices and yields go on to the window's site as well as to the output.
+    // leaveWindow offers the in-memory form again and stops the forwarding.
+    void enterWindow(const host::ObjectRef& form, host::ControlSite& site);
+    void leaveWindow();
+    // Runs the control's Resize, as a host does when the form changed size; a failure becomes
+    // an error line.
+    void resizeControl();
     // The value of a declared variable, Empty for an unknown name.
     host::Variant variable(const std::string& name) const;
 
@@ -73,6 +85,8 @@ private:
 
     // The source an error line names when the error carries none.
     std::string sourceFor(const Statement& s) const;
+    // Writes the error line of a lifecycle or host call to the control.
+    void writeControlError(const host::HostError& e);
 
     std::ostream& out_;
     const host::TextMetrics& metrics_;
