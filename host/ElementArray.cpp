@@ -29,20 +29,22 @@ void copyForLoad(const ElementProps& design, ElementProps& p) {
     // saves two reference count updates.
     if (p.picture != design.picture) p.picture = design.picture;
     p.stretch = design.stretch;
-    p.caption = design.caption;
+    // A reused member usually still holds member 0's caption, font, text and formats, and
+    // comparing them costs less than copying them over themselves.
+    if (p.caption != design.caption) p.caption = design.caption;
     p.foreColor = design.foreColor;
     p.backColor = design.backColor;
     p.backStyle = design.backStyle;
     p.autoSize = design.autoSize;
     p.alignment = design.alignment;
-    p.font = design.font;
-    p.text = design.text;
+    if (p.font != design.font) p.font = design.font;
+    if (p.text != design.text) p.text = design.text;
     p.entries.clear();
     p.min = design.min;
     p.max = design.max;
     p.value = std::clamp(0.0f, design.min, design.max);
     p.date = design.date;
-    p.customFormat = design.customFormat;
+    if (p.customFormat != design.customFormat) p.customFormat = design.customFormat;
     p.format = design.format;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Element.h"
@@ -143,8 +144,15 @@ private:
     PictureRef background_;
     int repaints_ = 0;
     const TextMetrics* metrics_;
-    std::map<std::string, std::unique_ptr<Element>, std::less<>> singles_;
-    std::map<std::string, std::unique_ptr<ElementArray>, std::less<>> arrays_;
+    // Every rebuild looks up its arrays by name, and many names share long prefixes, so the
+    // lookups hash the name once instead of comparing it along a tree path.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Element>, NameHash, std::equal_to<>> singles_;
+    std::unordered_map<std::string, std::unique_ptr<ElementArray>, NameHash, std::equal_to<>>
+        arrays_;
     // The order is a list linked through the elements, so that loading at the front, unloading
     // and bringing to the front cost the same however many elements there are; order() copies it
     // into a vector only when asked after a change.
