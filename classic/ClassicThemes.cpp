@@ -19,7 +19,9 @@
 #include "host/LibraryIdentity.h"
 #include "host/PictureLoader.h"
 #include "host/Resources.h"
+#include "host/TempFileWriter.h"
 #include "host/TempFiles.h"
+#include "theme/ResourcePictureLoader.h"
 #include "theme/ThemeCatalogue.h"
 
 namespace corvane::classic {
@@ -63,63 +65,6 @@ host::Element& designElement(host::Surface& s, std::string_view name) {
     const std::string key(name);
     return s.hasSingle(key) ? s.single(key) : s.array(key)[0];
 }
-
-// A resource type or identifier as text: a number by its decimal digits, anything else as the
-// form language converts it to text.
-std::string resourceText(const Variant& v) {
-    if (v.isString()) return v.toString();
-    if (v.isNumeric()) return std::to_string(v.toLong());
-    return v.toString();
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Writes the resource into the file ClassicTempFileName made. The file is opened without being
-// created and without following a link, so the bytes go into that file or nowhere, even if
-// something replaced the name in between. The handle is closed before the file is deleted,
-// whichever way the load ends.
-class TemporaryFileWriter {
-public:
-    explicit TemporaryFileWriter(const std::string& path)
-        : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW)) {
-        if (fd_ < 0) fail("cannot open");
-    }
-    TemporaryFileWriter(const TemporaryFileWriter&) = delete;
-    TemporaryFileWriter& operator=(const TemporaryFileWriter&) = delete;
-    ~TemporaryFileWriter() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    void writeAll(const std::vector<uint8_t>& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) fail("cannot write");
-            done += size_t(n);
-        }
-    }
-
-    // A delayed write error can only show here, so the result counts.
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) fail("cannot close");
-    }
-
-private:
-    [[noreturn]] void fail(const char* what) const {
-        throw HostError(host::err::FileAccess, host::standardDescription(host::err::FileAccess) +
-                                                   ": " + what + " '" + path_ +
-                                                   "': " + std::strerror(errno));
-    }
-
-    std::string path_;
-    int fd_;
-};
 
 // The failure of a temporary-file helper for a system error code.
 [[noreturn]] void systemFailure(int code) {
@@ -185,20 +130,20 @@ host::PictureRef VERIrazarUravuduz::LoadResPicture(const host::Variant& Id,
     std::string path;
     try {
         // 1. The resource's bytes; a missing one fails here, before any file exists.
-        const std::string type = resourceText(Format);
-        const std::string name = resourceText(Id);
+        const std::string type = theme::resourceKeyText(Format);
+        const std::string name = theme::resourceKeyText(Id);
         const std::vector<uint8_t> bytes = host::loadResourceData(type, name);
         // 2.-3. A new file of the loader's own, written whole and closed.
         path = ClassicTempFileName(TempFilePrefix, "");
         {
-            TemporaryFileWriter file(path);
+            host::TempFileWriter file(path);
             file.writeAll(bytes);
             file.close();
         }
         // 4.-6. The picture, labelled by its resource for the scene dump; the file goes.
         auto picture = host::loadPictureFile(path);
         ClassicDeleteFile(path);
-        return picture->relabelled(upper(type) + ":" + name);
+        return picture->relabelled(theme::resourceLabel(type, name));
     } catch (const HostError& e) {
         // The first failure's number and description are taken before the file is deleted.
         const int number = e.number();

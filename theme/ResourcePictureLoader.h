@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/Picture.h"
 #include "host/Variant.h"
@@ -18,6 +19,13 @@ namespace corvane::theme {
 // with the number and description of the first failure and the source
 // "<library file name without extension>.LoadResourcePicture". A missing resource fails before
 // any file is made.
+// A resource type or identifier as text: a number by its decimal digits, anything else as the
+// form language converts it to text.
+std::string resourceKeyText(const host::Variant& v);
+
+// The source label of a resource picture: "<TYPE>:<id>", the type in capitals.
+std::string resourceLabel(const std::string& type, const std::string& id);
+
 std::shared_ptr<host::Picture> loadResourcePicture(const host::Variant& id,
                                                    const host::Variant& format);
 
