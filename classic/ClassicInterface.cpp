@@ -26,46 +26,10 @@ using host::ParamType;
 using host::Variant;
 
 using T = ParamType;
+using namespace host::table;
 
 VERIrazarUravuduz& control(Object& self) {
     return dynamic_cast<VERIrazarUravuduz&>(self);
-}
-
-ParamInfo in(std::string name, ParamType type) {
-    return {std::move(name), type, false, false, {}};
-}
-ParamInfo ref(std::string name, ParamType type) {
-    return {std::move(name), type, true, false, {}};
-}
-ParamInfo optRef(std::string name, ParamType type, Variant def) {
-    return {std::move(name), type, true, true, std::move(def)};
-}
-
-// A by-reference argument goes back to the caller only when the call changed it, so one left as
-// it was keeps the caller's value and type.
-void writeBack(Variant& arg, const std::string& given, const std::string& now) {
-    if (now != given) arg = Variant(now);
-}
-void writeBack(Variant& arg, int16_t given, int16_t now) {
-    if (now != given) arg = Variant(now);
-}
-void writeBackFlag(Variant& arg, host::Flag given, host::Flag now) {
-    if (now != given) arg = Variant::flag(now);
-}
-
-MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
-                  std::optional<ParamType> result = std::nullopt, Invoker invoke = {}) {
-    return {std::move(name),   dispid, MemberKind::Method,
-            std::move(params), result, std::move(invoke)};
-}
-MemberInfo propGet(std::string name, int32_t dispid, ParamType type, Invoker invoke = {},
-                   std::vector<ParamInfo> params = {}) {
-    return {std::move(name),   dispid, MemberKind::PropertyGet,
-            std::move(params), type,   std::move(invoke)};
-}
-MemberInfo propPut(std::string name, int32_t dispid, ParamType type, Invoker invoke = {}) {
-    return {std::move(name),     dispid,       MemberKind::PropertyPut,
-            {in("value", type)}, std::nullopt, std::move(invoke)};
 }
 
 host::InterfaceInfo build() {

@@ -19,7 +19,18 @@ enum class MemberKind { Method, PropertyGet, PropertyPut, PropertyPutRef };
 
 // Parameter and result types as the type library names them.
 // Object is a plain object reference ("IDispatch*"), as the classic control's ImageList takes.
-enum class ParamType { Boolean, Integer, Long, String, Variant, Font, Picture, ThemeEnum, ImageSizeEnum, Object };
+enum class ParamType {
+    Boolean,
+    Integer,
+    Long,
+    String,
+    Variant,
+    Font,
+    Picture,
+    ThemeEnum,
+    ImageSizeEnum,
+    Object
+};
 
 const char* paramTypeName(ParamType t);  // "VARIANT_BOOL", "short", "long", "BSTR", ...
 
@@ -62,6 +73,28 @@ struct InterfaceInfo {
     // Every member of that name, whatever its kind.
     std::vector<const MemberInfo*> findAll(std::string_view member) const;
 };
+
+// Helpers for writing a control's dispatch table, shared by both controls.
+namespace table {
+ParamInfo in(std::string name, ParamType type);
+ParamInfo ref(std::string name, ParamType type);
+ParamInfo optIn(std::string name, ParamType type, Variant def);
+ParamInfo optRef(std::string name, ParamType type, Variant def);
+MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
+                  std::optional<ParamType> result = std::nullopt, Invoker invoke = {});
+MemberInfo propGet(std::string name, int32_t dispid, ParamType type, Invoker invoke = {},
+                   std::vector<ParamInfo> params = {});
+// A property put or put by reference takes its value as one parameter named "value".
+MemberInfo propPut(std::string name, int32_t dispid, ParamType type, Invoker invoke = {});
+MemberInfo propPutRef(std::string name, int32_t dispid, ParamType type, Invoker invoke = {});
+
+// A by-reference argument goes back to the caller only when the call changed it, so one left as
+// it was keeps the caller's value and type.
+void writeBack(Variant& arg, const std::string& given, const std::string& now);
+void writeBack(Variant& arg, int16_t given, int16_t now);
+void writeBack(Variant& arg, int32_t given, int32_t now);
+void writeBackFlag(Variant& arg, Flag given, Flag now);
+}  // namespace table
 
 // Completes args with the defaults of missing optional parameters (error 449 when a required
 // one is missing, 450 when there are too many) and calls the member (error 438 when it is only
