@@ -16,115 +16,176 @@ namespace corvane::core {
 
 namespace {
 
+using host::ElementArray;
 using host::Surface;
 
 // ---- Element steps -------------------------------------------------------------------------
 
+// The element arrays the handlers touch.
+enum Arr {
+    TabMouse,
+    TabCenter,
+    TabCenterOver,
+    TabLeftOver,
+    TabRightOver,
+    CatMouse,
+    CatCenterOn,
+    CatLeftOn,
+    CatRightOn,
+    CatDlg,
+    CatDlgOn,
+    CatDlgOver,
+    ButMouse,
+    ButtonLeft,
+    ButtonRight,
+    ButtonCenter,
+    GlipOff,
+    GlipOn,
+    TBMouse,
+    RibbonTopOver,
+    ArrCount
+};
+
+constexpr const char* ArrNames[ArrCount] = {
+    "TabMouse",      "Tab_center",    "Tab_center_over", "Tab_left_over", "Tab_right_over",
+    "CatMouse",      "Cat_Center_on", "Cat_Left_on",     "Cat_Right_on",  "Cat_Dlg",
+    "Cat_Dlg_on",    "Cat_Dlg_over",  "ButMouse",        "Button_left",   "Button_right",
+    "Button_center", "Glip_off",      "Glip_on",         "TBMouse",       "RibbonTop_over"};
+
+// One handler call's view of the surface: an array is looked up by name the first time the call
+// needs it and kept for the rest of the call, so a walk over many members hashes no names.
+class Scene {
+public:
+    explicit Scene(Surface& s) : surface_(s) {}
+    Surface& surface() { return surface_; }
+    ElementArray& array(Arr id) {
+        ElementArray*& a = arrays_[id];
+        if (!a) a = &surface_.array(ArrNames[id]);
+        return *a;
+    }
+
+private:
+    Surface& surface_;
+    ElementArray* arrays_[ArrCount] = {};
+};
+
+// A member that is not loaded is recorded as a skipped step without raising and catching the
+// host error, which would dominate a walk over a ribbon with many gaps.
+void skipMissing() {
+    SkippedStep& skipped = skippedSteps();
+    skipped.number = host::err::ElementNotLoaded;
+    ++skipped.count;
+}
+
 // Each visibility change is a step of its own: a member that is not loaded skips that change
-// only, so the walks below go over gaps without complaint.
-void show(Surface& s, const char* name, int i, bool visible) {
-    step([&] { s.array(name)[i].setVisible(visible); });
+// only, so the walks below go over gaps without complaint. Setting the visibility it already
+// has costs nothing in the element layer.
+void show(Scene& sc, Arr id, int i, bool visible) {
+    ElementArray& a = sc.array(id);
+    if (!a.exists(i)) return skipMissing();
+    step([&] { a[i].setVisible(visible); });
 }
 
-void show(Surface& s, const char* name, bool visible) {
-    step([&] { s.single(name).setVisible(visible); });
+void show(Scene& sc, const char* name, bool visible) {
+    step([&] { sc.surface().single(name).setVisible(visible); });
 }
 
-void hideAll(Surface& s, std::initializer_list<const char*> singles) {
-    for (const char* name : singles) show(s, name, false);
+void hideAll(Scene& sc, std::initializer_list<const char*> singles) {
+    for (const char* name : singles) show(sc, name, false);
 }
 
 // Whether member i is visible; a member that is not loaded counts as hidden, so the steps that
 // depend on it are skipped.
-bool shown(Surface& s, const char* name, int i) {
-    bool visible = false;
-    step([&] { visible = s.array(name)[i].visible(); });
-    return visible;
+bool shown(Scene& sc, Arr id, int i) {
+    ElementArray& a = sc.array(id);
+    if (!a.exists(i)) {
+        skipMissing();
+        return false;
+    }
+    return a[i].visible();
 }
 
 // The highest member index of a hit-area array, read once before a walk over it.
-int upperBound(Surface& s, const char* name) {
-    int top = -1;
-    step([&] { top = s.array(name).ubound(); });
-    return top;
+int upperBound(Scene& sc, Arr id) {
+    return sc.array(id).ubound();
 }
 
 // A category has a launcher when its normal launcher mark shows.
-bool hasLauncher(Surface& s, int i) {
-    return shown(s, "Cat_Dlg", i);
+bool hasLauncher(Scene& sc, int i) {
+    return shown(sc, CatDlg, i);
 }
 
 // An item has a drop-down arrow when its normal arrow mark shows.
-bool hasArrow(Surface& s, int i) {
-    return shown(s, "Glip_off", i);
+bool hasArrow(Scene& sc, int i) {
+    return shown(sc, GlipOff, i);
 }
 
 // ---- The highlight groups ------------------------------------------------------------------
 
-void hideTabHover(Surface& s, int i) {
-    show(s, "Tab_center_over", i, false);
-    show(s, "Tab_left_over", i, false);
-    show(s, "Tab_right_over", i, false);
+void hideTabHover(Scene& s, int i) {
+    show(s, TabCenterOver, i, false);
+    show(s, TabLeftOver, i, false);
+    show(s, TabRightOver, i, false);
 }
 
-void clearTabHover(Surface& s) {
-    const int top = upperBound(s, "TabMouse");
+void clearTabHover(Scene& s) {
+    const int top = upperBound(s, TabMouse);
     for (int i = 0; i <= top; ++i) hideTabHover(s, i);
 }
 
-void hideCategoryHighlight(Surface& s, int i) {
-    show(s, "Cat_Center_on", i, false);
-    show(s, "Cat_Left_on", i, false);
-    show(s, "Cat_Right_on", i, false);
+void hideCategoryHighlight(Scene& s, int i) {
+    show(s, CatCenterOn, i, false);
+    show(s, CatLeftOn, i, false);
+    show(s, CatRightOn, i, false);
     if (hasLauncher(s, i)) {
-        show(s, "Cat_Dlg_on", i, false);
-        show(s, "Cat_Dlg_over", i, false);
+        show(s, CatDlgOn, i, false);
+        show(s, CatDlgOver, i, false);
     }
 }
 
-void clearCategoryHighlight(Surface& s) {
-    const int top = upperBound(s, "CatMouse");
+void clearCategoryHighlight(Scene& s) {
+    const int top = upperBound(s, CatMouse);
     for (int i = 0; i <= top; ++i) hideCategoryHighlight(s, i);
 }
 
 // The item hover is the item's frame: its normal pieces show only under the pointer.
-void hideItemHover(Surface& s, int i) {
-    show(s, "Button_left", i, false);
-    show(s, "Button_right", i, false);
-    show(s, "Button_center", i, false);
+void hideItemHover(Scene& s, int i) {
+    show(s, ButtonLeft, i, false);
+    show(s, ButtonRight, i, false);
+    show(s, ButtonCenter, i, false);
 }
 
-void clearItemHover(Surface& s) {
-    const int top = upperBound(s, "ButMouse");
+void clearItemHover(Scene& s) {
+    const int top = upperBound(s, ButMouse);
     for (int i = 0; i <= top; ++i) hideItemHover(s, i);
 }
 
-void clearTopButtonHover(Surface& s) {
-    const int top = upperBound(s, "TBMouse");
-    for (int i = 0; i <= top; ++i) show(s, "RibbonTop_over", i, false);
+void clearTopButtonHover(Scene& s) {
+    const int top = upperBound(s, TBMouse);
+    for (int i = 0; i <= top; ++i) show(s, RibbonTopOver, i, false);
 }
 
 // The launcher's own hover goes out wherever the pointer is on the ribbon body; the category's
 // highlight around it stays.
-void hideLauncherHovers(Surface& s) {
-    const int top = upperBound(s, "CatMouse");
+void hideLauncherHovers(Scene& s) {
+    const int top = upperBound(s, CatMouse);
     for (int i = 0; i <= top; ++i) {
-        if (hasLauncher(s, i)) show(s, "Cat_Dlg_over", i, false);
+        if (hasLauncher(s, i)) show(s, CatDlgOver, i, false);
     }
 }
 
 // ---- The handlers --------------------------------------------------------------------------
 
 // The active tab shows its own pictures, so it gets no hover frame; every other tab loses its.
-void hoverTab(Surface& s, int16_t k) {
-    const int top = upperBound(s, "TabMouse");
+void hoverTab(Scene s, int16_t k) {
+    const int top = upperBound(s, TabMouse);
     for (int i = 0; i <= top; ++i) {
         if (i != k) {
             hideTabHover(s, i);
-        } else if (!shown(s, "Tab_center", k)) {
-            show(s, "Tab_center_over", k, true);
-            show(s, "Tab_left_over", k, true);
-            show(s, "Tab_right_over", k, true);
+        } else if (!shown(s, TabCenter, k)) {
+            show(s, TabCenterOver, k, true);
+            show(s, TabLeftOver, k, true);
+            show(s, TabRightOver, k, true);
         }
     }
     clearCategoryHighlight(s);
@@ -135,18 +196,18 @@ void hoverTab(Surface& s, int16_t k) {
 }
 
 // A category already highlighted is left as it is, launcher included.
-void hoverCategory(Surface& s, int16_t k) {
-    const int top = upperBound(s, "CatMouse");
+void hoverCategory(Scene s, int16_t k) {
+    const int top = upperBound(s, CatMouse);
     for (int i = 0; i <= top; ++i) {
         if (i != k) {
             hideCategoryHighlight(s, i);
-        } else if (!shown(s, "Cat_Center_on", k)) {
-            show(s, "Cat_Center_on", k, true);
-            show(s, "Cat_Left_on", k, true);
-            show(s, "Cat_Right_on", k, true);
-            if (hasLauncher(s, k)) show(s, "Cat_Dlg_on", k, true);
+        } else if (!shown(s, CatCenterOn, k)) {
+            show(s, CatCenterOn, k, true);
+            show(s, CatLeftOn, k, true);
+            show(s, CatRightOn, k, true);
+            if (hasLauncher(s, k)) show(s, CatDlgOn, k, true);
         }
-        if (hasLauncher(s, i)) show(s, "Cat_Dlg_over", i, false);
+        if (hasLauncher(s, i)) show(s, CatDlgOver, i, false);
     }
     clearItemHover(s);
     clearTabHover(s);
@@ -156,25 +217,25 @@ void hoverCategory(Surface& s, int16_t k) {
 }
 
 // The launcher's hover picture lies over it and takes the click; the category stays lit.
-void hoverLauncher(Surface& s, int16_t k) {
-    show(s, "Cat_Dlg_over", k, true);
+void hoverLauncher(Scene s, int16_t k) {
+    show(s, CatDlgOver, k, true);
     clearItemHover(s);
 }
 
 // The arrow highlight belongs to no group: only moving onto another item puts it out, so it
 // stays on when the pointer leaves the item for the background.
-void hoverItem(Surface& s, int16_t k) {
-    const int top = upperBound(s, "ButMouse");
+void hoverItem(Scene s, int16_t k) {
+    const int top = upperBound(s, ButMouse);
     for (int i = 0; i <= top; ++i) {
         if (i == k) continue;
         hideItemHover(s, i);
-        if (hasArrow(s, i)) show(s, "Glip_on", i, false);
+        if (hasArrow(s, i)) show(s, GlipOn, i, false);
     }
-    if (!shown(s, "Button_left", k)) {
-        show(s, "Button_left", k, true);
-        show(s, "Button_center", k, true);
-        show(s, "Button_right", k, true);
-        if (hasArrow(s, k)) show(s, "Glip_on", k, true);
+    if (!shown(s, ButtonLeft, k)) {
+        show(s, ButtonLeft, k, true);
+        show(s, ButtonCenter, k, true);
+        show(s, ButtonRight, k, true);
+        if (hasArrow(s, k)) show(s, GlipOn, k, true);
     }
     hideLauncherHovers(s);
     clearTabHover(s);
@@ -183,9 +244,9 @@ void hoverItem(Surface& s, int16_t k) {
                 "ButtonRibbonon"});
 }
 
-void hoverTopButton(Surface& s, int16_t k) {
+void hoverTopButton(Scene s, int16_t k) {
     clearTopButtonHover(s);
-    show(s, "RibbonTop_over", k, true);
+    show(s, RibbonTopOver, k, true);
     clearTabHover(s);
     clearItemHover(s);
     clearCategoryHighlight(s);
@@ -194,7 +255,7 @@ void hoverTopButton(Surface& s, int16_t k) {
 }
 
 // Moving with the button held replaces the pressed picture by the hover picture.
-void hoverApplicationButton(Surface& s) {
+void hoverApplicationButton(Scene s) {
     show(s, "ButtonRibbonover", true);
     show(s, "ButtonRibbonon", false);
     clearCategoryHighlight(s);
@@ -205,7 +266,7 @@ void hoverApplicationButton(Surface& s) {
 }
 
 // The highlight lies over the normal picture and takes the click (chrome/WindowButtons.cpp).
-void hoverWindowButton(Surface& s, const char* highlight) {
+void hoverWindowButton(Scene s, const char* highlight) {
     for (const char* name : {"Minon", "Maxon", "Endon"}) {
         show(s, name, name == std::string_view(highlight));
     }
@@ -216,7 +277,7 @@ void hoverWindowButton(Surface& s, const char* highlight) {
     hideAll(s, {"RibbonTopCustom_over", "ButtonRibbonover", "ButtonRibbonon"});
 }
 
-void hoverCustomMenu(Surface& s) {
+void hoverCustomMenu(Scene s) {
     show(s, "RibbonTopCustom_over", true);
     clearCategoryHighlight(s);
     clearTabHover(s);
@@ -225,7 +286,7 @@ void hoverCustomMenu(Surface& s) {
     hideAll(s, {"ButtonRibbonover", "ButtonRibbonon", "Endon", "Maxon", "Minon"});
 }
 
-void clearEveryHighlight(Surface& s) {
+void clearEveryHighlight(Scene s) {
     clearTabHover(s);
     clearCategoryHighlight(s);
     clearItemHover(s);
@@ -247,23 +308,28 @@ void DEREdededUriderav::wireHover() {
             if (e.kind == host::MouseEventKind::Move) handler(index, e);
         });
     };
-    onMove("TabMouse", [s](int16_t k, const host::MouseEvent&) { hoverTab(*s, k); });
-    onMove("CatMouse", [s](int16_t k, const host::MouseEvent&) { hoverCategory(*s, k); });
-    onMove("Cat_Dlg_on", [s](int16_t k, const host::MouseEvent&) { hoverLauncher(*s, k); });
-    onMove("ButMouse", [s](int16_t k, const host::MouseEvent&) { hoverItem(*s, k); });
-    onMove("TBMouse", [s](int16_t k, const host::MouseEvent&) { hoverTopButton(*s, k); });
-    onMove("ButtonRibbon", [s](int16_t, const host::MouseEvent&) { hoverApplicationButton(*s); });
-    onMove("Minoff", [s](int16_t, const host::MouseEvent&) { hoverWindowButton(*s, "Minon"); });
-    onMove("Maxoff", [s](int16_t, const host::MouseEvent&) { hoverWindowButton(*s, "Maxon"); });
-    onMove("Endoff", [s](int16_t, const host::MouseEvent&) { hoverWindowButton(*s, "Endon"); });
-    onMove("RibbonTopCustom", [s](int16_t, const host::MouseEvent&) { hoverCustomMenu(*s); });
+    onMove("TabMouse", [s](int16_t k, const host::MouseEvent&) { hoverTab(Scene(*s), k); });
+    onMove("CatMouse", [s](int16_t k, const host::MouseEvent&) { hoverCategory(Scene(*s), k); });
+    onMove("Cat_Dlg_on", [s](int16_t k, const host::MouseEvent&) { hoverLauncher(Scene(*s), k); });
+    onMove("ButMouse", [s](int16_t k, const host::MouseEvent&) { hoverItem(Scene(*s), k); });
+    onMove("TBMouse", [s](int16_t k, const host::MouseEvent&) { hoverTopButton(Scene(*s), k); });
+    onMove("ButtonRibbon",
+           [s](int16_t, const host::MouseEvent&) { hoverApplicationButton(Scene(*s)); });
+    onMove("Minoff",
+           [s](int16_t, const host::MouseEvent&) { hoverWindowButton(Scene(*s), "Minon"); });
+    onMove("Maxoff",
+           [s](int16_t, const host::MouseEvent&) { hoverWindowButton(Scene(*s), "Maxon"); });
+    onMove("Endoff",
+           [s](int16_t, const host::MouseEvent&) { hoverWindowButton(Scene(*s), "Endon"); });
+    onMove("RibbonTopCustom",
+           [s](int16_t, const host::MouseEvent&) { hoverCustomMenu(Scene(*s)); });
     for (const char* reset : {"RibbonTopRight", "Barra2", "BarraLeft", "BarraRight"}) {
-        onMove(reset, [s](int16_t, const host::MouseEvent&) { clearEveryHighlight(*s); });
+        onMove(reset, [s](int16_t, const host::MouseEvent&) { clearEveryHighlight(Scene(*s)); });
     }
     // The title bar moves the form first when it is being dragged.
     onMove("Barra", [this, s](int16_t, const host::MouseEvent& e) {
         dragParentForm(e.x, e.y);
-        clearEveryHighlight(*s);
+        clearEveryHighlight(Scene(*s));
     });
 }
 
