@@ -274,14 +274,16 @@ void Surface::notifyUnloaded(Element& e) {
 
 // Field elements are windows of their own and lie above every picture and label whatever the
 // order, so they are looked for first.
+// One walk of the order: a field under the point wins wherever it lies; otherwise the frontmost
+// other element under it.
 Element* Surface::hitTest(float x, float y) const {
+    Element* frontmostOther = nullptr;
     for (Element* e = front_; e; e = e->zBack_) {
-        if (isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
+        if (!takesMouse(*e) || !contains(*e, x, y)) continue;
+        if (isField(*e)) return e;
+        if (!frontmostOther) frontmostOther = e;
     }
-    for (Element* e = front_; e; e = e->zBack_) {
-        if (!isField(*e) && takesMouse(*e) && contains(*e, x, y)) return e;
-    }
-    return nullptr;
+    return frontmostOther;
 }
 
 void Surface::onMouse(const std::string& elementName, MouseHandler h) {
