@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host/FormArguments.h"
 #include "host/HostError.h"
 
 namespace corvane::host {
@@ -12,12 +13,6 @@ constexpr int kCannotMoveMinMax = 384;
 
 int32_t toPixels(float twips) {
     return int32_t(std::lround(double(twips) / 15.0));
-}
-
-float sizeArgument(const Variant& v) {
-    const float f = v.toSingle();
-    if (f < 0 || !std::isfinite(f)) throw HostError(err::InvalidPropertyValue);
-    return f;
 }
 
 }  // namespace
@@ -114,9 +109,9 @@ void InMemoryForm::put(std::string_view name, const Variant& value) {
     } else if (sameName(name, "Top")) {
         move(normal_.left, value.toSingle());
     } else if (sameName(name, "Width") || sameName(name, "ScaleWidth")) {
-        move(normal_.left, normal_.top, sizeArgument(value));
+        move(normal_.left, normal_.top, formSizeArgument(value));
     } else if (sameName(name, "Height") || sameName(name, "ScaleHeight")) {
-        move(normal_.left, normal_.top, std::nullopt, sizeArgument(value));
+        move(normal_.left, normal_.top, std::nullopt, formSizeArgument(value));
     } else if (sameName(name, "WindowState")) {
         setWindowState(value.toInteger());
     } else if (sameName(name, "Caption")) {
@@ -128,18 +123,8 @@ void InMemoryForm::put(std::string_view name, const Variant& value) {
 
 Variant InMemoryForm::call(std::string_view name, Args& args) {
     if (sameName(name, "Move")) {
-        if (args.empty() || args.size() > 4) {
-            throw HostError(err::InvalidProcedureCall,
-                            "Move takes a left, a top, a width and a "
-                            "height, of which only the left is needed");
-        }
-        auto given = [&](size_t i) { return i < args.size() && !args[i].isEmpty(); };
-        const float newLeft = args[0].toSingle();
-        const float newTop = given(1) ? args[1].toSingle() : normal_.top;
-        std::optional<float> newWidth, newHeight;
-        if (given(2)) newWidth = sizeArgument(args[2]);
-        if (given(3)) newHeight = sizeArgument(args[3]);
-        move(newLeft, newTop, newWidth, newHeight);
+        const FormMove m = readFormMove(args, normal_.top);
+        move(m.left, m.top, m.width, m.height);
         return {};
     }
     if (sameName(name, "Unload")) {

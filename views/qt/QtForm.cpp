@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/FormArguments.h"
 #include "host/HostError.h"
 
 namespace corvane::views {
@@ -20,12 +21,6 @@ int toPixels(float twips) {
 
 float toTwips(int pixels) {
     return float(pixels) * TwipsPerPixel;
-}
-
-float sizeArgument(const host::Variant& v) {
-    const float f = v.toSingle();
-    if (f < 0 || !std::isfinite(f)) throw host::HostError(host::err::InvalidPropertyValue);
-    return f;
 }
 
 }  // namespace
@@ -181,9 +176,9 @@ void QtForm::put(std::string_view name, const host::Variant& value) {
     } else if (sameName(name, "Top")) {
         move(normal_.left, value.toSingle());
     } else if (sameName(name, "Width") || sameName(name, "ScaleWidth")) {
-        move(normal_.left, normal_.top, sizeArgument(value));
+        move(normal_.left, normal_.top, host::formSizeArgument(value));
     } else if (sameName(name, "Height") || sameName(name, "ScaleHeight")) {
-        move(normal_.left, normal_.top, std::nullopt, sizeArgument(value));
+        move(normal_.left, normal_.top, std::nullopt, host::formSizeArgument(value));
     } else if (sameName(name, "WindowState")) {
         setWindowState(value.toInteger());
     } else if (sameName(name, "Caption")) {
@@ -196,18 +191,8 @@ void QtForm::put(std::string_view name, const host::Variant& value) {
 host::Variant QtForm::call(std::string_view name, host::Args& args) {
     using host::sameName;
     if (sameName(name, "Move")) {
-        if (args.empty() || args.size() > 4) {
-            throw host::HostError(host::err::InvalidProcedureCall,
-                                  "Move takes a left, a top, a width and a height, of which only "
-                                  "the left is needed");
-        }
-        auto given = [&](size_t i) { return i < args.size() && !args[i].isEmpty(); };
-        const float newLeft = args[0].toSingle();
-        const float newTop = given(1) ? args[1].toSingle() : normal_.top;
-        std::optional<float> newWidth, newHeight;
-        if (given(2)) newWidth = sizeArgument(args[2]);
-        if (given(3)) newHeight = sizeArgument(args[3]);
-        move(newLeft, newTop, newWidth, newHeight);
+        const host::FormMove m = host::readFormMove(args, normal_.top);
+        move(m.left, m.top, m.width, m.height);
         return {};
     }
     if (sameName(name, "Unload")) {
