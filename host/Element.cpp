@@ -3,7 +3,10 @@
 // pickers. Every setter tells the surface only when a value really changed.
 #include "host/Element.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 #include "host/Dates.h"
 #include "host/HostError.h"
@@ -40,6 +43,25 @@ void requireSize(float v) {
 
 }  // namespace
 
+// A set whose nodes never move, so the pointers handed out stay good as it grows.
+const FontDesc& sharedFontDesc(const FontDesc& desc) {
+    struct Hash {
+        size_t operator()(const FontDesc& d) const {
+            size_t h = std::hash<std::string>{}(d.name);
+            h = h * 31 + std::hash<double>{}(d.size);
+            h = h * 31 + size_t(d.charset) * 4 + size_t(d.bold) * 2 + size_t(d.italic);
+            return h;
+        }
+    };
+    static std::mutex guard;
+    static std::unordered_set<FontDesc, Hash>* shared = new std::unordered_set<FontDesc, Hash>;
+    static const FontDesc* last = nullptr;  // most elements share the design font
+    std::lock_guard<std::mutex> lock(guard);
+    if (last && *last == desc) return *last;
+    last = &*shared->insert(desc).first;
+    return *last;
+}
+
 const char* kindName(ElementKind kind) {
     switch (kind) {
         case ElementKind::Image:
@@ -60,13 +82,113 @@ const char* kindName(ElementKind kind) {
     return "element";
 }
 
-Element::Element(Surface& surface, std::string name, int16_t index, ElementKind kind,
-                 ElementProps props)
-    : surface_(surface),
+const Element::Rare& Element::rare() const {
+    static const Rare none;
+    return rare_ ? *rare_ : none;
+}
+
+Element::Rare& Element::rareForWrite() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+Element::Element(Surface& surface, const std::string& name, int16_t index, ElementKind kind,
+                 const ElementProps& props)
+    : surface_(&surface),
+      name_(&name),
+      left_(props.left),
+      top_(props.top),
+      width_(props.width),
+      height_(props.height),
       index_(index),
       kind_(kind),
-      name_(std::move(name)),
-      props_(std::move(props)) {}
+      visible_(props.visible),
+      stretch_(props.stretch),
+      autoSize_(props.autoSize),
+      backStyle_(props.backStyle),
+      alignment_(props.alignment),
+      foreColor_(props.foreColor),
+      backColor_(props.backColor),
+      picture_(props.picture),
+      font_(&sharedFontDesc(props.font)),
+      caption_(props.caption),
+      tag_(props.tag) {
+    const Rare none;
+    if (props.toolTip != none.toolTip || props.text != none.text || !props.entries.empty() ||
+        props.min != none.min || props.max != none.max || props.value != none.value ||
+        !(props.date == none.date) || props.customFormat != none.customFormat ||
+        props.format != none.format) {
+        rare_ = std::make_unique<Rare>(Rare{props.toolTip, props.text, props.entries, props.min,
+                                            props.max, props.value, props.date, props.customFormat,
+                                            props.format});
+    }
+}
+
+Element::~Element() = default;
+
+ElementProps Element::props() const {
+    ElementProps p;
+    p.left = left_;
+    p.top = top_;
+    p.width = width_;
+    p.height = height_;
+    p.visible = visible_;
+    p.toolTip = rare().toolTip;
+    p.tag = tag_;
+    p.picture = picture_;
+    p.stretch = stretch_;
+    p.caption = caption_;
+    p.foreColor = foreColor_;
+    p.backColor = backColor_;
+    p.backStyle = backStyle_;
+    p.autoSize = autoSize_;
+    p.alignment = alignment_;
+    p.font = *font_;
+    p.text = rare().text;
+    p.entries = rare().entries;
+    p.min = rare().min;
+    p.max = rare().max;
+    p.value = rare().value;
+    p.date = rare().date;
+    p.customFormat = rare().customFormat;
+    p.format = rare().format;
+    return p;
+}
+
+// What a newly loaded member takes over from member 0. Tag, tooltip and entries start empty,
+// the member starts hidden, and the progress value starts at 0 held inside the copied range.
+// Assigning into a reused member lets it keep the capacity of its strings, so reloading after an
+// unload allocates nothing; values that usually match already are compared before they are
+// copied, which costs less than copying them over themselves.
+void Element::loadFrom(const Element& design) {
+    left_ = design.left_;
+    top_ = design.top_;
+    width_ = design.width_;
+    height_ = design.height_;
+    visible_ = false;
+    tag_.clear();
+    if (picture_ != design.picture_) picture_ = design.picture_;
+    stretch_ = design.stretch_;
+    if (caption_ != design.caption_) caption_ = design.caption_;
+    foreColor_ = design.foreColor_;
+    backColor_ = design.backColor_;
+    backStyle_ = design.backStyle_;
+    autoSize_ = design.autoSize_;
+    alignment_ = design.alignment_;
+    font_ = design.font_;
+    if (!rare_ && !design.rare_) return;
+    const Rare& from = design.rare();
+    Rare& to = rareForWrite();
+    to.toolTip.clear();
+    if (to.text != from.text) to.text = from.text;
+    to.entries.clear();
+    to.min = from.min;
+    to.max = from.max;
+    to.value = std::clamp(0.0f, from.min, from.max);
+    to.date = from.date;
+    if (to.customFormat != from.customFormat) to.customFormat = from.customFormat;
+    to.format = from.format;
+}
 
 void Element::require(bool ok, [[maybe_unused]] const char* member) const {
     if (!ok) throw HostError(err::MemberNotSupported);
@@ -74,97 +196,110 @@ void Element::require(bool ok, [[maybe_unused]] const char* member) const {
 
 // Observers may unload this element while they are told, so this is always a setter's last step.
 void Element::changed() {
-    surface_.notifyChanged(*this);
+    surface_->notifyChanged(*this);
+}
+
+// The surface finds elements under the pointer by their left edge and width.
+void Element::hitAreaChanged() {
+    surface_->notifyHitAreaMoved();
 }
 
 // ---- Every kind ----
 
 void Element::setLeft(float v) {
-    if (props_.left == v) return;
-    props_.left = v;
+    if (left_ == v) return;
+    hitAreaChanged();
+    left_ = v;
     changed();
 }
 
 void Element::setTop(float v) {
-    if (props_.top == v) return;
-    props_.top = v;
+    if (top_ == v) return;
+    top_ = v;
     changed();
 }
 
 void Element::setWidth(float v) {
     requireSize(v);
-    if (props_.width == v) return;
-    props_.width = v;
+    if (width_ == v) return;
+    hitAreaChanged();
+    width_ = v;
     changed();
 }
 
 void Element::setHeight(float v) {
     requireSize(v);
-    if (props_.height == v) return;
-    props_.height = v;
+    if (height_ == v) return;
+    height_ = v;
     changed();
 }
 
 void Element::setVisible(bool v) {
-    if (props_.visible == v) return;
-    props_.visible = v;
+    if (visible_ == v) return;
+    visible_ = v;
     changed();
 }
 
+const std::string& Element::toolTip() const {
+    return rare().toolTip;
+}
+
 void Element::setToolTip(std::string v) {
-    if (props_.toolTip == v) return;
-    props_.toolTip = std::move(v);
+    if (rare().toolTip == v) return;
+    rareForWrite().toolTip = std::move(v);
     changed();
 }
 
 void Element::setTag(std::string v) {
-    if (props_.tag == v) return;
-    props_.tag = std::move(v);
+    if (tag_ == v) return;
+    tag_ = std::move(v);
     changed();
 }
 
 void Element::bringToFront() {
-    surface_.bringToFront(*this);
+    surface_->bringToFront(*this);
 }
 
 // ---- Image ----
 
 const PictureRef& Element::picture() const {
     require(kind_ == ElementKind::Image, "Picture");
-    return props_.picture;
+    return picture_;
 }
 
 void Element::setPicture(PictureRef p) {
     require(kind_ == ElementKind::Image, "Picture");
-    float w = props_.width, h = props_.height;
-    if (p && !props_.stretch) {
+    float w = width_, h = height_;
+    if (p && !stretch_) {
         w = float(p->width()) * TwipsPerPixel;
         h = float(p->height()) * TwipsPerPixel;
     }
-    if (props_.picture == p && props_.width == w && props_.height == h) return;
-    props_.picture = std::move(p);
-    props_.width = w;
-    props_.height = h;
+    if (picture_ == p && width_ == w && height_ == h) return;
+    picture_ = std::move(p);
+    if (width_ != w) hitAreaChanged();
+    width_ = w;
+    height_ = h;
     changed();
 }
 
 bool Element::stretch() const {
     require(kind_ == ElementKind::Image, "Stretch");
-    return props_.stretch;
+    return stretch_;
 }
 
 // An image that stops stretching goes back to its picture's own size.
 void Element::setStretch(bool v) {
     require(kind_ == ElementKind::Image, "Stretch");
-    float w = props_.width, h = props_.height;
-    if (!v && props_.picture) {
-        w = float(props_.picture->width()) * TwipsPerPixel;
-        h = float(props_.picture->height()) * TwipsPerPixel;
+    float w = width_, h = height_;
+    if (!v && picture_) {
+        w = float(picture_->width()) * TwipsPerPixel;
+        h = float(picture_->height()) * TwipsPerPixel;
     }
-    if (props_.stretch == v && props_.width == w && props_.height == h) return;
-    props_.stretch = v;
-    props_.width = w;
-    props_.height = h;
+    if (stretch_ == v && width_ == w && height_ == h) return;
+    stretch_ = v;
+    if (width_ != w) hitAreaChanged();
+    width_ = w;
+    height_ = h;
     changed();
 }
 
@@ -172,83 +307,85 @@ void Element::setStretch(bool v) {
 
 const std::string& Element::caption() const {
     require(kind_ == ElementKind::Label, "Caption");
-    return props_.caption;
+    return caption_;
 }
 
 // Setting the caption of an auto-size label measures it even when the text is the same, so a
 // width set by hand since then gives way again.
 void Element::setCaption(std::string v) {
     require(kind_ == ElementKind::Label, "Caption");
-    TextSize size{props_.width, props_.height};
-    if (props_.autoSize) size = surface_.metrics().measure(v, props_.font);
-    if (props_.caption == v && props_.width == size.width && props_.height == size.height) {
+    TextSize size{width_, height_};
+    if (autoSize_) size = surface_->metrics().measure(v, *font_);
+    if (caption_ == v && width_ == size.width && height_ == size.height) {
         return;
     }
-    props_.caption = std::move(v);
-    props_.width = size.width;
-    props_.height = size.height;
+    caption_ = std::move(v);
+    if (width_ != size.width) hitAreaChanged();
+    width_ = size.width;
+    height_ = size.height;
     changed();
 }
 
 int32_t Element::foreColor() const {
     require(hasColours(kind_), "ForeColor");
-    return props_.foreColor;
+    return foreColor_;
 }
 
 void Element::setForeColor(int32_t v) {
     require(hasColours(kind_), "ForeColor");
-    if (props_.foreColor == v) return;
-    props_.foreColor = v;
+    if (foreColor_ == v) return;
+    foreColor_ = v;
     changed();
 }
 
 int32_t Element::backColor() const {
     require(hasColours(kind_), "BackColor");
-    return props_.backColor;
+    return backColor_;
 }
 
 void Element::setBackColor(int32_t v) {
     require(hasColours(kind_), "BackColor");
-    if (props_.backColor == v) return;
-    props_.backColor = v;
+    if (backColor_ == v) return;
+    backColor_ = v;
     changed();
 }
 
 int16_t Element::backStyle() const {
     require(kind_ == ElementKind::Label, "BackStyle");
-    return props_.backStyle;
+    return backStyle_;
 }
 
 void Element::setBackStyle(int16_t v) {
     require(kind_ == ElementKind::Label, "BackStyle");
     if (v != 0 && v != 1) throw HostError(err::InvalidPropertyValue);
-    if (props_.backStyle == v) return;
-    props_.backStyle = v;
+    if (backStyle_ == v) return;
+    backStyle_ = v;
     changed();
 }
 
 bool Element::autoSize() const {
     require(kind_ == ElementKind::Label, "AutoSize");
-    return props_.autoSize;
+    return autoSize_;
 }
 
 // Turning auto-size on fits the label to its caption at once.
 void Element::setAutoSize(bool v) {
     require(kind_ == ElementKind::Label, "AutoSize");
-    TextSize size{props_.width, props_.height};
-    if (v) size = surface_.metrics().measure(props_.caption, props_.font);
-    if (props_.autoSize == v && props_.width == size.width && props_.height == size.height) {
+    TextSize size{width_, height_};
+    if (v) size = surface_->metrics().measure(caption_, *font_);
+    if (autoSize_ == v && width_ == size.width && height_ == size.height) {
         return;
     }
-    props_.autoSize = v;
-    props_.width = size.width;
-    props_.height = size.height;
+    autoSize_ = v;
+    if (width_ != size.width) hitAreaChanged();
+    width_ = size.width;
+    height_ = size.height;
     changed();
 }
 
 Alignment Element::alignment() const {
     require(kind_ == ElementKind::Label, "Alignment");
-    return props_.alignment;
+    return alignment_;
 }
 
 void Element::setAlignment(Alignment v) {
@@ -256,27 +393,28 @@ void Element::setAlignment(Alignment v) {
     if (v != Alignment::Left && v != Alignment::Right && v != Alignment::Center) {
         throw HostError(err::InvalidPropertyValue);
     }
-    if (props_.alignment == v) return;
-    props_.alignment = v;
+    if (alignment_ == v) return;
+    alignment_ = v;
     changed();
 }
 
 const FontDesc& Element::font() const {
     require(hasFont(kind_), "Font");
-    return props_.font;
+    return *font_;
 }
 
 // An auto-size label refits to its caption in the new font.
 void Element::setFont(const FontDesc& f) {
     require(hasFont(kind_), "Font");
-    TextSize size{props_.width, props_.height};
-    if (kind_ == ElementKind::Label && props_.autoSize) {
-        size = surface_.metrics().measure(props_.caption, f);
+    TextSize size{width_, height_};
+    if (kind_ == ElementKind::Label && autoSize_) {
+        size = surface_->metrics().measure(caption_, f);
     }
-    if (props_.font == f && props_.width == size.width && props_.height == size.height) return;
-    props_.font = f;
-    props_.width = size.width;
-    props_.height = size.height;
+    if (*font_ == f && width_ == size.width && height_ == size.height) return;
+    font_ = &sharedFontDesc(f);
+    if (width_ != size.width) hitAreaChanged();
+    width_ = size.width;
+    height_ = size.height;
     changed();
 }
 
@@ -284,13 +422,13 @@ void Element::setFont(const FontDesc& f) {
 
 const std::string& Element::text() const {
     require(hasText(kind_), "Text");
-    return props_.text;
+    return rare().text;
 }
 
 void Element::setText(std::string v) {
     require(hasText(kind_), "Text");
-    if (props_.text == v) return;
-    props_.text = std::move(v);
+    if (rare().text == v) return;
+    rareForWrite().text = std::move(v);
     changed();
 }
 
@@ -298,42 +436,43 @@ void Element::setText(std::string v) {
 
 void Element::addItem(std::string entry) {
     require(hasEntries(kind_), "AddItem");
-    props_.entries.push_back(std::move(entry));
+    rareForWrite().entries.push_back(std::move(entry));
     changed();
 }
 
 void Element::removeItem(int index) {
     require(hasEntries(kind_), "RemoveItem");
-    if (index < 0 || index >= int(props_.entries.size())) {
+    if (index < 0 || index >= int(rare().entries.size())) {
         throw HostError(err::InvalidProcedureCall);
     }
-    props_.entries.erase(props_.entries.begin() + index);
+    std::vector<std::string>& entries = rareForWrite().entries;
+    entries.erase(entries.begin() + index);
     changed();
 }
 
 void Element::clearItems() {
     require(hasEntries(kind_), "Clear");
-    if (props_.entries.empty()) return;
-    props_.entries.clear();
+    if (rare().entries.empty()) return;
+    rareForWrite().entries.clear();
     changed();
 }
 
 const std::string& Element::item(int index) const {
     require(hasEntries(kind_), "List");
-    if (index < 0 || index >= int(props_.entries.size())) {
+    if (index < 0 || index >= int(rare().entries.size())) {
         throw HostError(err::InvalidProcedureCall);
     }
-    return props_.entries[size_t(index)];
+    return rare().entries[size_t(index)];
 }
 
 int Element::listCount() const {
     require(hasEntries(kind_), "ListCount");
-    return int(props_.entries.size());
+    return int(rare().entries.size());
 }
 
 const std::vector<std::string>& Element::entries() const {
     require(hasEntries(kind_), "List");
-    return props_.entries;
+    return rare().entries;
 }
 
 // ---- Progress bar ----
@@ -343,44 +482,44 @@ const std::vector<std::string>& Element::entries() const {
 
 float Element::min() const {
     require(kind_ == ElementKind::ProgressBar, "Min");
-    return props_.min;
+    return rare().min;
 }
 
 float Element::max() const {
     require(kind_ == ElementKind::ProgressBar, "Max");
-    return props_.max;
+    return rare().max;
 }
 
 float Element::value() const {
     require(kind_ == ElementKind::ProgressBar, "Value");
-    return props_.value;
+    return rare().value;
 }
 
 void Element::setMin(float v) {
     require(kind_ == ElementKind::ProgressBar, "Min");
-    if (std::isnan(v) || v >= props_.max) throw HostError(err::InvalidPropertyValue);
-    if (props_.min == v) return;
-    props_.min = v;
-    if (props_.value < v) props_.value = v;
+    if (std::isnan(v) || v >= rare().max) throw HostError(err::InvalidPropertyValue);
+    if (rare().min == v) return;
+    rareForWrite().min = v;
+    if (rare().value < v) rareForWrite().value = v;
     changed();
 }
 
 void Element::setMax(float v) {
     require(kind_ == ElementKind::ProgressBar, "Max");
-    if (std::isnan(v) || v <= props_.min) throw HostError(err::InvalidPropertyValue);
-    if (props_.max == v) return;
-    props_.max = v;
-    if (props_.value > v) props_.value = v;
+    if (std::isnan(v) || v <= rare().min) throw HostError(err::InvalidPropertyValue);
+    if (rare().max == v) return;
+    rareForWrite().max = v;
+    if (rare().value > v) rareForWrite().value = v;
     changed();
 }
 
 void Element::setValue(float v) {
     require(kind_ == ElementKind::ProgressBar, "Value");
-    if (std::isnan(v) || v < props_.min || v > props_.max) {
+    if (std::isnan(v) || v < rare().min || v > rare().max) {
         throw HostError(err::InvalidPropertyValue);
     }
-    if (props_.value == v) return;
-    props_.value = v;
+    if (rare().value == v) return;
+    rareForWrite().value = v;
     changed();
 }
 
@@ -388,46 +527,46 @@ void Element::setValue(float v) {
 
 DateValue Element::date() const {
     require(kind_ == ElementKind::DatePicker, "Value");
-    return props_.date;
+    return rare().date;
 }
 
 void Element::setDate(DateValue v) {
     require(kind_ == ElementKind::DatePicker, "Value");
-    if (props_.date == v) return;
-    props_.date = v;
+    if (rare().date == v) return;
+    rareForWrite().date = v;
     changed();
 }
 
 const std::string& Element::customFormat() const {
     require(kind_ == ElementKind::DatePicker, "CustomFormat");
-    return props_.customFormat;
+    return rare().customFormat;
 }
 
 void Element::setCustomFormat(std::string v) {
     require(kind_ == ElementKind::DatePicker, "CustomFormat");
-    if (props_.customFormat == v) return;
-    props_.customFormat = std::move(v);
+    if (rare().customFormat == v) return;
+    rareForWrite().customFormat = std::move(v);
     changed();
 }
 
 int16_t Element::format() const {
     require(kind_ == ElementKind::DatePicker, "Format");
-    return props_.format;
+    return rare().format;
 }
 
 // Formats 0 to 3: long date, short date, time, custom.
 void Element::setFormat(int16_t v) {
     require(kind_ == ElementKind::DatePicker, "Format");
     if (v < 0 || v > 3) throw HostError(err::InvalidPropertyValue);
-    if (props_.format == v) return;
-    props_.format = v;
+    if (rare().format == v) return;
+    rareForWrite().format = v;
     changed();
 }
 
 std::string Element::dateText() const {
     require(kind_ == ElementKind::DatePicker, "Text");
-    if (props_.format == 3) return formatDate(props_.date, props_.customFormat);
-    return isoDate(props_.date);
+    if (rare().format == 3) return formatDate(rare().date, rare().customFormat);
+    return isoDate(rare().date);
 }
 
 }  // namespace corvane::host

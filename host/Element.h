@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace corvane::host {
 
 class Surface;
 
-enum class ElementKind { Image, Label, TextBox, ComboBox, ProgressBar, DatePicker, List };
+enum class ElementKind : uint8_t { Image, Label, TextBox, ComboBox, ProgressBar, DatePicker, List };
 enum class Alignment : int16_t { Left = 0, Right = 1, Center = 2 };
 
 const char* kindName(ElementKind kind);  // "image", "label", "textbox", ... as the dump writes
@@ -56,28 +57,33 @@ struct ElementProps {
     int16_t format = 1;  // 3 = custom format
 };
 
+class ElementArray;
+
 class Element {
 public:
-    Element(Surface& surface, std::string name, int16_t index, ElementKind kind,
-            ElementProps props);
+    // The name must outlive the element: it is the array's name or the surface's key.
+    Element(Surface& surface, const std::string& name, int16_t index, ElementKind kind,
+            const ElementProps& props);
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
+    ~Element();
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
     int16_t index() const { return index_; }  // -1 for a single element
     bool isArrayMember() const { return index_ >= 0; }
     ElementKind kind() const { return kind_; }
-    const ElementProps& props() const { return props_; }
-    Surface& surface() const { return surface_; }
+    // Every property as one value, for comparing and saving.
+    ElementProps props() const;
+    Surface& surface() const { return *surface_; }
 
     // Every kind.
-    float left() const { return props_.left; }
-    float top() const { return props_.top; }
-    float width() const { return props_.width; }
-    float height() const { return props_.height; }
-    bool visible() const { return props_.visible; }
-    const std::string& toolTip() const { return props_.toolTip; }
-    const std::string& tag() const { return props_.tag; }
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    bool visible() const { return visible_; }
+    const std::string& toolTip() const;
+    const std::string& tag() const { return tag_; }
     void setLeft(float v);
     void setTop(float v);
     void setWidth(float v);
@@ -143,19 +149,53 @@ public:
 private:
     friend class ElementArray;
     friend class Surface;
+
+    // What only tooltips, fields and lists use, kept apart so that the elements a rebuild walks
+    // over stay small. Absent until one of them is set to something other than its default.
+    struct Rare {
+        std::string toolTip;
+        std::string text;
+        std::vector<std::string> entries;
+        float min = 0, max = 100, value = 0;
+        DateValue date;
+        std::string customFormat;
+        int16_t format = 1;  // 3 = custom format
+    };
+
     void require(bool ok, const char* member) const;
     void changed();
+    void hitAreaChanged();
+    const Rare& rare() const;
+    Rare& rareForWrite();
+    // Takes over what a newly loaded member copies from member 0 (see ElementArray::load).
+    void loadFrom(const Element& design);
 
     // What every rebuild touches lies together at the front: the neighbours in the surface's
-    // front-to-back order (kept by the surface), the surface, the index and the kind.
+    // front-to-back order (kept by the surface), the surface, the geometry and the flags.
     Element* zFront_ = nullptr;
     Element* zBack_ = nullptr;
-    Surface& surface_;
+    Surface* surface_;
+    const std::string* name_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int16_t index_;
     ElementKind kind_;
     bool inOrder_ = false;
-    std::string name_;
-    ElementProps props_;
+    bool visible_ = true;
+    bool stretch_ = false;
+    bool autoSize_ = false;
+    int16_t backStyle_ = 1;  // 0 transparent, 1 opaque
+    Alignment alignment_ = Alignment::Left;
+    int32_t foreColor_ = ColorWindowText;
+    int32_t backColor_ = ColorButtonFace;
+    PictureRef picture_;
+    // Fonts are few and shared: each element points at one copy per distinct description.
+    const FontDesc* font_;
+    std::string caption_;
+    std::string tag_;
+    std::unique_ptr<Rare> rare_;
 };
+
+// The one shared copy of a font description; it lives as long as the program.
+const FontDesc& sharedFontDesc(const FontDesc& desc);
 
 }  // namespace corvane::host

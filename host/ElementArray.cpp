@@ -13,54 +13,13 @@ namespace {
 
 constexpr int MaxIndex = 32767;
 
-// What a newly loaded member takes over from member 0. Tag, tooltip and entries start empty,
-// the member starts hidden, and the progress value starts at 0 held inside the copied range.
-// Assigning into an existing set of properties lets a reused member keep the capacity of its
-// strings, so reloading after an unload allocates nothing.
-void copyForLoad(const ElementProps& design, ElementProps& p) {
-    p.left = design.left;
-    p.top = design.top;
-    p.width = design.width;
-    p.height = design.height;
-    p.visible = false;
-    p.toolTip.clear();
-    p.tag.clear();
-    // Every member of an array usually shows the same picture; skipping the assignment then
-    // saves two reference count updates.
-    if (p.picture != design.picture) p.picture = design.picture;
-    p.stretch = design.stretch;
-    // A reused member usually still holds member 0's caption, font, text and formats, and
-    // comparing them costs less than copying them over themselves.
-    if (p.caption != design.caption) p.caption = design.caption;
-    p.foreColor = design.foreColor;
-    p.backColor = design.backColor;
-    p.backStyle = design.backStyle;
-    p.autoSize = design.autoSize;
-    p.alignment = design.alignment;
-    if (p.font != design.font) p.font = design.font;
-    if (p.text != design.text) p.text = design.text;
-    p.entries.clear();
-    p.min = design.min;
-    p.max = design.max;
-    p.value = std::clamp(0.0f, design.min, design.max);
-    p.date = design.date;
-    if (p.customFormat != design.customFormat) p.customFormat = design.customFormat;
-    p.format = design.format;
-}
-
-ElementProps loadedCopy(const ElementProps& design) {
-    ElementProps p;
-    copyForLoad(design, p);
-    return p;
-}
-
 }  // namespace
 
 // Member 0 enters the surface's order through Surface::addArray, which creates arrays.
 ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
                            ElementProps design)
     : surface_(surface), name_(std::move(name)), kind_(kind) {
-    members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, std::move(design)));
+    members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, design));
     loaded_.push_back(members_[0].get());
     count_ = 1;
 }
@@ -102,14 +61,12 @@ Element& ElementArray::load(int index) {
     } else if (i > loaded_.size()) {
         loaded_.resize(i + 1);
     }
-    const ElementProps& design = members_[0]->props_;
-    if (Element* parked = members_[i].get()) {
-        copyForLoad(design, parked->props_);
-    } else {
-        members_[i] =
-            std::make_unique<Element>(surface_, name_, int16_t(index), kind_, loadedCopy(design));
+    if (!members_[i]) {
+        static const ElementProps blank;
+        members_[i] = std::make_unique<Element>(surface_, name_, int16_t(index), kind_, blank);
     }
     Element& e = *members_[i];
+    e.loadFrom(*members_[0]);
     loaded_[i] = &e;
     ++count_;
     surface_.notifyLoaded(e);

@@ -70,9 +70,10 @@ Surface::~Surface() = default;
 
 Element& Surface::addSingle(const std::string& name, ElementKind kind, ElementProps props) {
     if (hasSingle(name) || hasArray(name)) throw std::logic_error("duplicate element " + name);
-    auto e = std::make_unique<Element>(*this, name, int16_t(-1), kind, std::move(props));
-    Element& ref = *e;
-    singles_.emplace(name, std::move(e));
+    // The element keeps a reference to its name: the map's key, which never moves.
+    auto slot = singles_.emplace(name, nullptr).first;
+    slot->second = std::make_unique<Element>(*this, slot->first, int16_t(-1), kind, props);
+    Element& ref = *slot->second;
     place(ref, false);
     tell([&](SurfaceObserver& o) { o.elementLoaded(ref); });
     return ref;
@@ -127,6 +128,7 @@ void Surface::place(Element& e, bool atFront) {
         if (!front_) front_ = &e;
     }
     orderDirty_ = true;
+    hitIndexStale_ = true;
 }
 
 void Surface::unlink(Element& e) {
@@ -142,6 +144,7 @@ void Surface::unlink(Element& e) {
     e.zFront_ = e.zBack_ = nullptr;
     e.inOrder_ = false;
     orderDirty_ = true;
+    hitIndexStale_ = true;
 }
 
 const std::vector<Element*>& Surface::order() const {
@@ -277,13 +280,29 @@ void Surface::notifyUnloaded(Element& e) {
 // One walk of the order: a field under the point wins wherever it lies; otherwise the frontmost
 // other element under it.
 Element* Surface::hitTest(float x, float y) const {
+    if (hitIndexStale_) refreshHitIndex();
     Element* frontmostOther = nullptr;
-    for (Element* e = front_; e; e = e->zBack_) {
+    for (uint32_t at : hitIndex_.at(x)) {
+        Element* e = order_[at];
         if (!takesMouse(*e) || !contains(*e, x, y)) continue;
         if (isField(*e)) return e;
         if (!frontmostOther) frontmostOther = e;
     }
     return frontmostOther;
+}
+
+// Lists never take the mouse and are left out; everything else goes in whether shown or not.
+// The right edge is the sum contains() compares with, in the same float arithmetic.
+void Surface::refreshHitIndex() const {
+    const std::vector<Element*>& elements = order();
+    hitIndex_.clear();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = *elements[i];
+        if (e.kind() == ElementKind::List) continue;
+        hitIndex_.add(uint32_t(i), double(e.left()), double(e.left() + e.width()));
+    }
+    hitIndex_.build();
+    hitIndexStale_ = false;
 }
 
 void Surface::onMouse(const std::string& elementName, MouseHandler h) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/ColumnIndex.h"
 #include "host/Element.h"
 #include "host/ElementArray.h"
 #include "host/Font.h"
@@ -128,10 +129,14 @@ public:
     }
     void notifyLoaded(Element& e);
     void notifyUnloaded(Element& e);
+    // An element's left edge or width changed: the index of hit areas is made again when next
+    // asked.
+    void notifyHitAreaMoved() { hitIndexStale_ = true; }
 
 private:
     void deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button, int16_t shift);
     void place(Element& e, bool atFront);
+    void refreshHitIndex() const;
     void unlink(Element& e);
     template <class F>
     void tell(F&& f);
@@ -160,6 +165,11 @@ private:
     Element* back_ = nullptr;
     mutable std::vector<Element*> order_;
     mutable bool orderDirty_ = false;
+    // The hit areas by column over the x axis, holding positions in order_; made again on the
+    // first hit test after any change of order or of an element's left edge or width. Showing and
+    // hiding, which is all a hover does, leaves it as it is: visibility is checked as it is used.
+    mutable ColumnIndex hitIndex_;
+    mutable bool hitIndexStale_ = true;
     std::vector<SurfaceObserver*> observers_;
     std::vector<std::vector<SurfaceObserver*>> snapshots_;  // one per notice under way
     size_t telling_ = 0;                                    // notices under way
