@@ -80,6 +80,12 @@ void ColumnIndex::overlapping(double left, double right, std::vector<uint32_t>& 
     out.clear();
     if (columns_ == 0 || !(left < right)) return;
     const size_t first = column(left), last = column(right);
+    // A range over a good part of the columns would gather the wide entries many times over:
+    // every entry is the shorter answer then.
+    if ((last - first + 1) * 4 >= columns_) {
+        for (const Extent& e : pending_) out.push_back(e.id);
+        return;
+    }
     for (size_t c = first; c <= last; ++c) {
         out.insert(out.end(), ids_.begin() + start_[c], ids_.begin() + start_[c + 1]);
     }

@@ -175,6 +175,7 @@ TEST_F(SurfaceWidgetTest, RepaintedPiecesAddUpToTheWholeScene) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"caption", [&] { title.setCaption("Another title"); }},
         {"move", [&] { note.setLeft(tw(120)); }},
+        {"moved past the others", [&] { s_.b->setLeft(tw(170)); }},
         {"colour", [&] { note.setForeColor(0x0000FF); }},
         {"stretch", [&] { s_.back->setWidth(tw(150)); }},
         {"hide", [&] { s_.a->setVisible(false); }},

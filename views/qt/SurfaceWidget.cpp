@@ -108,6 +108,7 @@ void SurfaceWidget::setSurface(host::Surface* surface) {
         fields_.reset();
         entries_.clear();
         slot_.clear();
+        paintIndexStale_ = true;
         clearCaches();
     }
     surface_ = surface;
@@ -169,6 +170,7 @@ QRect SurfaceWidget::shownArea(const Element& e) {
 // The areas of every element again, in the surface's order.
 void SurfaceWidget::rememberAll() {
     entries_.clear();
+    paintIndexStale_ = true;
     slot_.clear();
     orderStale_ = false;
     if (!surface_) return;
@@ -176,7 +178,7 @@ void SurfaceWidget::rememberAll() {
     entries_.reserve(order.size());
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         slot_[*it] = entries_.size();
-        entries_.push_back({*it, shownArea(**it)});
+        entries_.push_back({*it, shownArea(**it), SurfacePainter::pixelRect(**it)});
     }
 }
 
@@ -199,11 +201,16 @@ void SurfaceWidget::elementChanged(const Element& e) {
         elementLoaded(e);
         return;
     }
-    QRect& remembered = entries_[it->second].area;
+    Entry& entry = entries_[it->second];
     const QRect now = shownArea(e);
-    addDamage(remembered);
-    if (now != remembered) addDamage(now);
-    remembered = now;
+    addDamage(entry.area);
+    if (now != entry.area) addDamage(now);
+    entry.area = now;
+    const QRect box = SurfacePainter::pixelRect(e);
+    if (box != entry.box) {
+        entry.box = box;
+        paintIndexStale_ = true;
+    }
 }
 
 // A loaded member enters at the front; its entry goes at the end for now and the order is put
@@ -212,7 +219,8 @@ void SurfaceWidget::elementLoaded(const Element& e) {
     if (slot_.count(&e)) return;
     const QRect now = shownArea(e);
     slot_[&e] = entries_.size();
-    entries_.push_back({&e, now});
+    entries_.push_back({&e, now, SurfacePainter::pixelRect(e)});
+    paintIndexStale_ = true;
     orderStale_ = true;
     addDamage(now);
 }
@@ -223,6 +231,7 @@ void SurfaceWidget::elementUnloaded(const Element& e) {
     const size_t at = it->second;
     addDamage(entries_[at].area);
     slot_.erase(it);
+    paintIndexStale_ = true;
     if (at + 1 != entries_.size()) {
         entries_[at] = entries_.back();
         slot_[entries_[at].element] = at;
@@ -386,9 +395,20 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
     const QColor back = surface_ ? oleColor(surface_->backColor()) : QColor(Qt::white);
 
     // The elements over the damage, back to front.
+    if (paintIndexStale_) {
+        paintIndex_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const QRect& box = entries_[i].box;
+            paintIndex_.add(uint32_t(i), box.left(), double(box.right()) + 1);
+        }
+        paintIndex_.build();
+        paintIndexStale_ = false;
+    }
     std::vector<const Entry*> over;
     const QRect bounds = todo.boundingRect();
-    for (const Entry& entry : entries_) {
+    paintIndex_.overlapping(bounds.left(), double(bounds.right()) + 1, nearDamage_);
+    for (uint32_t i : nearDamage_) {
+        const Entry& entry = entries_[i];
         if (entry.area.intersects(bounds)) over.push_back(&entry);
     }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/ColumnIndex.h"
 #include "host/Font.h"
 #include "host/Surface.h"
 #include "host/WindowServices.h"
@@ -84,11 +85,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // An element and the area it showed when last told of, in the back-to-front order of the
-    // surface unless orderStale_.
+    // An element, the area it showed when last told of and its pixels whether shown or not, in
+    // the back-to-front order of the surface unless orderStale_.
     struct Entry {
         const host::Element* element;
         QRect area;
+        QRect box;
     };
     // What a layer shows. The key holds its picture, so a picture's address is never reused
     // while a layer is found by it.
@@ -137,6 +139,12 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<const host::Element*, size_t> slot_;
     bool orderStale_ = false;
+    // The entries by column of their boxes, holding positions in entries_, so that painting a
+    // small damage looks at the elements near it only. Made again before a paint after entries
+    // come, go or move; showing and hiding leave it as it is.
+    host::ColumnIndex paintIndex_;
+    bool paintIndexStale_ = true;
+    std::vector<uint32_t> nearDamage_;
     std::unordered_map<LayerKey, Layer, LayerKeyHash> layers_;
     size_t layerBytes_ = 0;
     uint64_t paints_ = 0;
