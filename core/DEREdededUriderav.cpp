@@ -2,6 +2,8 @@
 // late-bound entry points.
 #include "core/DEREdededUriderav.h"
 
+#include "core/BodyArrays.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -48,7 +50,8 @@ constexpr std::array<std::string_view, 16> ItemGroup{"Button_left",
 DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMetrics& metrics)
     : site_(site),
       metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
-      surface_(buildDesignSurface(*metrics_)) {
+      surface_(buildDesignSurface(*metrics_)),
+      body_(std::make_unique<BodyArrays>(*surface_)) {
     wireMouseHandlers();
 }
 

@@ -23,6 +23,8 @@
 
 namespace corvane::core {
 
+struct BodyArrays;
+
 // Every public operation runs its steps through core::step, so a step whose host call fails is
 // skipped and nothing reaches the host. Interface members without a body yet are declared only;
 // their dispatch entries carry no invoker, so a late-bound use raises 438.
@@ -219,6 +221,7 @@ private:
     // again. Declared before the surface, which measures with it.
     std::unique_ptr<host::CachedTextMetrics> metrics_;
     std::unique_ptr<host::Surface> surface_;
+    std::unique_ptr<BodyArrays> body_;
     ControlState state_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BodyArrays.h"
 #include "core/DEREdededUriderav.h"
 #include "core/StepGuard.h"
 #include "host/HostError.h"
@@ -25,56 +26,6 @@ constexpr float FirstFrameLeft = 120;
 // lower edge.
 constexpr float LauncherOverlap = 15;
 constexpr float LauncherBottomGap = 60;
-
-// The eleven arrays that draw one category frame; member n draws the category at position n of
-// the pass's selection. `all` is the order in which the pass unloads and loads them.
-struct CategoryArrays {
-    explicit CategoryArrays(host::Surface& s)
-        : leftOff(s.array("Cat_Left_off")),
-          leftOn(s.array("Cat_Left_on")),
-          rightOff(s.array("Cat_Right_off")),
-          rightOn(s.array("Cat_Right_on")),
-          centerOff(s.array("Cat_Center_off")),
-          centerOn(s.array("Cat_Center_on")),
-          caption(s.array("Cat_Caption")),
-          mouse(s.array("CatMouse")),
-          dlg(s.array("Cat_Dlg")),
-          dlgOn(s.array("Cat_Dlg_on")),
-          dlgOver(s.array("Cat_Dlg_over")),
-          all{&leftOff, &leftOn, &rightOff, &rightOn, &centerOff, &centerOn,
-              &caption, &mouse,  &dlg,      &dlgOn,   &dlgOver} {}
-
-    host::ElementArray &leftOff, &leftOn, &rightOff, &rightOn, &centerOff, &centerOn, &caption,
-        &mouse, &dlg, &dlgOn, &dlgOver;
-    std::array<host::ElementArray*, 11> all;
-};
-
-// The sixteen arrays that draw one item; `all` is the order in which the pass unloads them.
-struct ItemArrays {
-    explicit ItemArrays(host::Surface& s)
-        : left(s.array("Button_left")),
-          center(s.array("Button_center")),
-          right(s.array("Button_right")),
-          leftOver(s.array("Button_left_over")),
-          centerOver(s.array("Button_center_over")),
-          rightOver(s.array("Button_right_over")),
-          caption(s.array("Button_Caption")),
-          icon(s.array("Button_Icon")),
-          text(s.array("Button_Text")),
-          glipOn(s.array("Glip_on")),
-          glipOff(s.array("Glip_off")),
-          mouse(s.array("ButMouse")),
-          txtBox(s.array("txtBox")),
-          cboBox(s.array("cboBox")),
-          datePick(s.array("datePick")),
-          progBar(s.array("progBar")),
-          all{&left, &center, &right,   &leftOver, &centerOver, &rightOver, &caption,  &icon,
-              &text, &glipOn, &glipOff, &mouse,    &txtBox,     &cboBox,    &datePick, &progBar} {}
-
-    host::ElementArray &left, &center, &right, &leftOver, &centerOver, &rightOver, &caption, &icon,
-        &text, &glipOn, &glipOff, &mouse, &txtBox, &cboBox, &datePick, &progBar;
-    std::array<host::ElementArray*, 16> all;
-};
 
 // What the pass keeps of a category of the active tab.
 struct SelectedCategory {
@@ -133,9 +84,8 @@ void DEREdededUriderav::Refresh() {
 // ---- LayoutCategories ----------------------------------------------------------------------
 
 void DEREdededUriderav::LayoutCategories() {
-    host::Surface& s = *surface_;
-    CategoryArrays cat(s);
-    ItemArrays item(s);
+    CategoryElementArrays& cat = body_->cat;
+    ItemElementArrays& item = body_->item;
 
     // 1. Select the categories of the active tab, in list order. The link is compared exactly,
     // and an empty active tab or an empty link selects nothing. The tab list is not consulted.

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BodyArrays.h"
 #include "core/ControlState.h"
 #include "core/DEREdededUriderav.h"
 #include "core/StepGuard.h"
@@ -52,6 +53,17 @@ size_t characters(std::string_view s) {
     size_t n = 0;
     for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
+}
+
+// Whether two identifiers are the same text. A ribbon's identifiers are short and often share
+// a long prefix ("cat0_1", "cat0_2"), so comparing from the end finds a difference at once;
+// every item of the list is compared once per category and pass.
+bool sameId(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
 }
 
 // The square icon side an ImageSize value asks for; 0 keeps the size the picture gave.
@@ -96,23 +108,6 @@ enum ItemArray : size_t {
     ProgBar,
     ItemArrayCount
 };
-
-constexpr std::array<const char*, ItemArrayCount> ItemArrayNames{"Button_left",
-                                                                 "Button_center",
-                                                                 "Button_right",
-                                                                 "Button_left_over",
-                                                                 "Button_center_over",
-                                                                 "Button_right_over",
-                                                                 "Button_Caption",
-                                                                 "Button_Icon",
-                                                                 "Glip_on",
-                                                                 "Glip_off",
-                                                                 "ButMouse",
-                                                                 "Button_Text",
-                                                                 "txtBox",
-                                                                 "cboBox",
-                                                                 "datePick",
-                                                                 "progBar"};
 
 using ItemArrays = std::array<host::ElementArray*, ItemArrayCount>;
 
@@ -329,8 +324,12 @@ int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t sta
     Placement p;
     p.startLeft = startLeft;
     p.imageSize = state_.ImageSize;
-    for (size_t a = 0; a < ItemArrayCount; ++a) p.arrays[a] = &surface_->array(ItemArrayNames[a]);
-    host::ElementArray& frames = surface_->array("Cat_Left_off");
+    const ItemElementArrays& item = body_->item;
+    p.arrays = {&item.left,       &item.center,    &item.right,    &item.leftOver,
+                &item.centerOver, &item.rightOver, &item.caption,  &item.icon,
+                &item.glipOn,     &item.glipOff,   &item.mouse,    &item.text,
+                &item.txtBox,     &item.cboBox,    &item.datePick, &item.progBar};
+    host::ElementArray& frames = body_->cat.leftOff;
     step([&] { p.frameTop = frames[0].top(); });
 
     // Item numbers run on after the highest hit area already loaded, so the categories of one
@@ -344,7 +343,7 @@ int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t sta
         std::min(size_t(std::max<int16_t>(state_.itemCount, 0)), state_.items.size());
     for (size_t i = 0; start && i < listed; ++i) {
         const ItemRecord& item = state_.items[i];
-        if (item.SubCat != categoryId) continue;
+        if (!sameId(item.SubCat, categoryId)) continue;
         // Every step of an item names its element number, so an item whose number does not fit
         // 16 bits gets no elements and adds nothing to the row.
         std::optional<int16_t> number;
