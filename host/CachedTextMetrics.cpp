@@ -1,6 +1,8 @@
 // The measuring cache in front of a control's text metrics.
 #include "host/CachedTextMetrics.h"
 
+#include "host/Element.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,19 +22,12 @@ CachedTextMetrics::CachedTextMetrics(const TextMetrics& inner, size_t capacity)
     : inner_(&inner), capacity_(std::max<size_t>(capacity, 1)) {}
 
 size_t CachedTextMetrics::Hash::operator()(const KeyView& k) const {
-    const FontDesc& f = *k.font;
-    // 0.0 and -0.0 are the same size and must hash alike.
-    const double size = f.size == 0 ? 0.0 : f.size;
-    size_t h = std::hash<std::string_view>{}(k.text);
-    h = combine(h, std::hash<std::string_view>{}(f.name));
-    h = combine(h, std::hash<uint64_t>{}(std::bit_cast<uint64_t>(size)));
-    h = combine(h, size_t(uint16_t(f.charset)) | (size_t(f.bold) << 16) | (size_t(f.italic) << 17));
-    return h;
+    return combine(std::hash<std::string_view>{}(k.text), std::hash<const void*>{}(k.font));
 }
 
 TextSize CachedTextMetrics::measure(std::string_view text, const FontDesc& font) const {
     if (std::isnan(font.size)) return inner_->measure(text, font);
-    const KeyView probe{text, &font};
+    const KeyView probe{text, &sharedFontDesc(font)};
     if (auto it = young_.find(probe); it != young_.end()) return it->second;
 
     TextSize size;
@@ -53,7 +48,7 @@ TextSize CachedTextMetrics::measure(std::string_view text, const FontDesc& font)
         old_ = std::move(young_);
         young_ = Map();
     }
-    young_.emplace(Key{std::string(text), font}, size);
+    young_.emplace(Key{std::string(text), probe.font}, size);
     return size;
 }
 

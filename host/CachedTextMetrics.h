@@ -35,9 +35,11 @@ public:
     void clear();
 
 private:
+    // Fonts are keyed by their shared copy (sharedFontDesc), so a lookup hashes and compares the
+    // text only.
     struct Key {
         std::string text;
-        FontDesc font;
+        const FontDesc* font;
     };
     // What a lookup builds without copying the text.
     struct KeyView {
@@ -46,17 +48,17 @@ private:
     };
     struct Hash {
         using is_transparent = void;
-        size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, &k.font}); }
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.font}); }
         size_t operator()(const KeyView& k) const;
     };
     struct Equal {
         using is_transparent = void;
-        static KeyView view(const Key& k) { return {k.text, &k.font}; }
+        static KeyView view(const Key& k) { return {k.text, k.font}; }
         static KeyView view(const KeyView& k) { return k; }
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
             const KeyView x = view(a), y = view(b);
-            return x.text == y.text && *x.font == *y.font;
+            return x.font == y.font && x.text == y.text;
         }
     };
     using Map = std::unordered_map<Key, TextSize, Hash, Equal>;

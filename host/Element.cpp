@@ -4,9 +4,11 @@
 #include "host/Element.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "host/Dates.h"
 #include "host/HostError.h"
@@ -43,23 +45,57 @@ void requireSize(float v) {
 
 }  // namespace
 
-// A set whose nodes never move, so the pointers handed out stay good as it grows.
-const FontDesc& sharedFontDesc(const FontDesc& desc) {
+namespace {
+
+// The shared font descriptions of one thread: a set whose nodes never move, so the addresses
+// handed out stay good as it grows, and those addresses, so that a shared copy passed back is
+// known at once. Sizes compare by value, except that a size that is not a number finds the copy
+// with the same bits; 0 and -0 are one size. Each thread has its own pool and needs no lock; the
+// pools are never freed, so a copy stays good wherever it is used later.
+struct FontPool {
     struct Hash {
         size_t operator()(const FontDesc& d) const {
             size_t h = std::hash<std::string>{}(d.name);
-            h = h * 31 + std::hash<double>{}(d.size);
-            h = h * 31 + size_t(d.charset) * 4 + size_t(d.bold) * 2 + size_t(d.italic);
+            const double size = d.size == 0 ? 0.0 : d.size;
+            h = h * 31 + std::hash<uint64_t>{}(std::bit_cast<uint64_t>(size));
+            h = h * 31 + size_t(uint16_t(d.charset)) * 4 + size_t(d.bold) * 2 + size_t(d.italic);
             return h;
         }
     };
-    static std::mutex guard;
-    static std::unordered_set<FontDesc, Hash>* shared = new std::unordered_set<FontDesc, Hash>;
-    static const FontDesc* last = nullptr;  // most elements share the design font
-    std::lock_guard<std::mutex> lock(guard);
-    if (last && *last == desc) return *last;
-    last = &*shared->insert(desc).first;
-    return *last;
+    struct Same {
+        bool operator()(const FontDesc& a, const FontDesc& b) const {
+            const bool sameSize = a.size == b.size || std::bit_cast<uint64_t>(a.size) ==
+                                                          std::bit_cast<uint64_t>(b.size);
+            return sameSize && a.charset == b.charset && a.bold == b.bold && a.italic == b.italic &&
+                   a.name == b.name;
+        }
+    };
+    std::unordered_set<FontDesc, Hash, Same> descs;
+    std::unordered_set<const FontDesc*> handedOut;
+    const FontDesc* last = nullptr;
+};
+
+FontPool& threadFontPool() {
+    thread_local FontPool* pool = [] {
+        static std::mutex guard;
+        static auto* every = new std::vector<FontPool*>;  // keeps each thread's pool reachable
+        auto* made = new FontPool;
+        std::lock_guard<std::mutex> lock(guard);
+        every->push_back(made);
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
+const FontDesc& sharedFontDesc(const FontDesc& desc) {
+    FontPool& pool = threadFontPool();
+    if (&desc == pool.last || pool.handedOut.count(&desc)) return desc;
+    const FontDesc& shared = *pool.descs.insert(desc).first;
+    pool.handedOut.insert(&shared);
+    pool.last = &shared;
+    return shared;
 }
 
 const char* kindName(ElementKind kind) {

@@ -195,7 +195,8 @@ private:
     std::unique_ptr<Rare> rare_;
 };
 
-// The one shared copy of a font description; it lives as long as the program.
+// The shared copy of a font description (one per thread that asks); it lives as long as the
+// program. Passing a shared copy back returns it as it is.
 const FontDesc& sharedFontDesc(const FontDesc& desc);
 
 }  // namespace corvane::host

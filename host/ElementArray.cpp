@@ -24,26 +24,8 @@ ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
     count_ = 1;
 }
 
-Element& ElementArray::operator[](int index) {
-    if (!exists(index)) throw HostError(err::ElementNotLoaded);
-    return *loaded_[size_t(index)];
-}
-
-const Element& ElementArray::operator[](int index) const {
-    if (!exists(index)) throw HostError(err::ElementNotLoaded);
-    return *loaded_[size_t(index)];
-}
-
-bool ElementArray::exists(int index) const {
-    return index >= 0 && size_t(index) < loaded_.size() && loaded_[size_t(index)];
-}
-
-int16_t ElementArray::ubound() const {
-    return int16_t(loaded_.size() - 1);
-}
-
-int ElementArray::count() const {
-    return count_;
+void ElementArray::throwNotLoaded() {
+    throw HostError(err::ElementNotLoaded);
 }
 
 Element& ElementArray::load(int index) {

@@ -22,12 +22,20 @@ public:
     ElementKind kind() const { return kind_; }
 
     // The member at index; error 340 when it is not loaded.
-    Element& operator[](int index);
-    const Element& operator[](int index) const;
-    bool exists(int index) const;
-    int16_t ubound() const;  // the highest loaded index
+    Element& operator[](int index) {
+        if (!exists(index)) throwNotLoaded();
+        return *loaded_[size_t(index)];
+    }
+    const Element& operator[](int index) const {
+        if (!exists(index)) throwNotLoaded();
+        return *loaded_[size_t(index)];
+    }
+    bool exists(int index) const {
+        return index >= 0 && size_t(index) < loaded_.size() && loaded_[size_t(index)];
+    }
+    int16_t ubound() const { return int16_t(loaded_.size() - 1); }  // the highest loaded index
     int16_t lbound() const { return 0; }
-    int count() const;
+    int count() const { return count_; }
 
     // Loads index as a hidden copy of member 0 (picture, size, position, font, colours, caption,
     // text, alignment, auto-size, back style, stretch and the field formats) at the front of the
@@ -46,6 +54,8 @@ public:
     }
 
 private:
+    [[noreturn]] static void throwNotLoaded();
+
     Surface& surface_;
     std::string name_;
     ElementKind kind_;

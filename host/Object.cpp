@@ -5,11 +5,17 @@
 
 namespace corvane::host {
 
-Variant Object::get(std::string_view name, const Args&) { unsupported(name); }
+Variant Object::get(std::string_view name, const Args&) {
+    unsupported(name);
+}
 
-void Object::put(std::string_view name, const Variant&) { unsupported(name); }
+void Object::put(std::string_view name, const Variant&) {
+    unsupported(name);
+}
 
-Variant Object::call(std::string_view name, Args&) { unsupported(name); }
+Variant Object::call(std::string_view name, Args&) {
+    unsupported(name);
+}
 
 void Object::unsupported(std::string_view name) const {
     throw HostError(err::MemberNotSupported,

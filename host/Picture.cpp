@@ -6,7 +6,10 @@
 namespace corvane::host {
 
 Picture::Picture(int width, int height, std::vector<uint32_t> pixels, std::string source)
-    : width_(width), height_(height), pixels_(std::move(pixels)), hasTransparency_(false),
+    : width_(width),
+      height_(height),
+      pixels_(std::move(pixels)),
+      hasTransparency_(false),
       source_(std::move(source)) {
     assert(width_ >= 0 && height_ >= 0);
     assert(pixels_.size() == size_t(width_) * size_t(height_));
@@ -29,7 +32,8 @@ Variant Picture::get(std::string_view name, const Args& args) {
     return Object::get(name, args);
 }
 
-std::shared_ptr<Picture> makeSolidPicture(int width, int height, uint32_t argb, std::string source) {
+std::shared_ptr<Picture> makeSolidPicture(int width, int height, uint32_t argb,
+                                          std::string source) {
     return std::make_shared<Picture>(width, height,
                                      std::vector<uint32_t>(size_t(width) * size_t(height), argb),
                                      std::move(source));

@@ -33,9 +33,9 @@ std::span<const unsigned char> findResource(std::string_view type, std::string_v
 std::vector<uint8_t> loadResourceData(std::string_view type, std::string_view id) {
     auto data = findResource(type, id);
     if (data.data() == nullptr) {
-        throw HostError(err::ResourceNotFound,
-                        "Resource with identifier '" + std::string(id) + "' of type '" +
-                            std::string(type) + "' not found");
+        throw HostError(err::ResourceNotFound, "Resource with identifier '" + std::string(id) +
+                                                   "' of type '" + std::string(type) +
+                                                   "' not found");
     }
     return {data.begin(), data.end()};
 }

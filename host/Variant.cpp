@@ -12,8 +12,12 @@
 namespace corvane::host {
 namespace {
 
-[[noreturn]] void mismatch() { throw HostError(err::TypeMismatch); }
-[[noreturn]] void overflow() { throw HostError(err::Overflow); }
+[[noreturn]] void mismatch() {
+    throw HostError(err::TypeMismatch);
+}
+[[noreturn]] void overflow() {
+    throw HostError(err::Overflow);
+}
 
 template <class T>
 T toIntegral(double v) {
@@ -83,7 +87,8 @@ bool parseNumber(std::string_view text, double& out) {
     while (n > i && blank(text[n - 1])) --n;
     if (i == n) return false;
     std::string_view t = text.substr(i, n - i);
-    if (t.size() >= 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
+    if (t.size() >= 2 && t[0] == '&' &&
+        (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
         const int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
         if (t.size() == 2) return false;
         uint64_t acc = 0;
@@ -91,13 +96,17 @@ bool parseNumber(std::string_view text, double& out) {
         for (size_t k = 2; k < t.size(); ++k) {
             char c = t[k];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
             else if (k == t.size() - 1 && k > 2 && (c == '&' || c == '%')) {
                 suffix = c;
                 break;
-            } else return false;
+            } else
+                return false;
             if (d >= base) return false;
             acc = acc * uint64_t(base) + uint64_t(d);
             if (acc > 0xFFFFFFFFull) return false;
@@ -115,17 +124,26 @@ bool parseNumber(std::string_view text, double& out) {
     size_t k = 0;
     if (t[k] == '+' || t[k] == '-') ++k;
     bool digits = false;
-    while (k < t.size() && t[k] >= '0' && t[k] <= '9') { ++k; digits = true; }
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') {
+        ++k;
+        digits = true;
+    }
     if (k < t.size() && t[k] == '.') {
         ++k;
-        while (k < t.size() && t[k] >= '0' && t[k] <= '9') { ++k; digits = true; }
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') {
+            ++k;
+            digits = true;
+        }
     }
     if (!digits) return false;
     if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
         size_t e = k + 1;
         if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
         bool expDigits = false;
-        while (e < t.size() && t[e] >= '0' && t[e] <= '9') { ++e; expDigits = true; }
+        while (e < t.size() && t[e] >= '0' && t[e] <= '9') {
+            ++e;
+            expDigits = true;
+        }
         if (!expDigits) return false;
         k = e;
     }
@@ -156,8 +174,10 @@ bool Variant::isNumeric() const {
         case VarType::Long:
         case VarType::Single:
         case VarType::Double:
-        case VarType::Date: return true;
-        default: return false;
+        case VarType::Date:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -170,26 +190,38 @@ const char* Variant::typeName() const {
 
 double Variant::toDouble() const {
     switch (type()) {
-        case VarType::Empty: return 0;
-        case VarType::Boolean: return std::get<Bool>(value_).v;
-        case VarType::Integer: return std::get<int16_t>(value_);
-        case VarType::Long: return std::get<int32_t>(value_);
-        case VarType::Single: return std::get<float>(value_);
-        case VarType::Double: return std::get<double>(value_);
-        case VarType::Date: return std::get<DateValue>(value_).serial;
+        case VarType::Empty:
+            return 0;
+        case VarType::Boolean:
+            return std::get<Bool>(value_).v;
+        case VarType::Integer:
+            return std::get<int16_t>(value_);
+        case VarType::Long:
+            return std::get<int32_t>(value_);
+        case VarType::Single:
+            return std::get<float>(value_);
+        case VarType::Double:
+            return std::get<double>(value_);
+        case VarType::Date:
+            return std::get<DateValue>(value_).serial;
         case VarType::String: {
             double d;
             if (!parseNumber(std::get<std::string>(value_), d)) mismatch();
             return d;
         }
-        case VarType::Object: mismatch();
+        case VarType::Object:
+            mismatch();
     }
     mismatch();
 }
 
-int16_t Variant::toInteger() const { return toIntegral<int16_t>(toDouble()); }
+int16_t Variant::toInteger() const {
+    return toIntegral<int16_t>(toDouble());
+}
 
-int32_t Variant::toLong() const { return toIntegral<int32_t>(toDouble()); }
+int32_t Variant::toLong() const {
+    return toIntegral<int32_t>(toDouble());
+}
 
 float Variant::toSingle() const {
     double d = toDouble();
@@ -208,15 +240,24 @@ bool Variant::toBool() const {
 
 std::string Variant::toString() const {
     switch (type()) {
-        case VarType::Empty: return {};
-        case VarType::Boolean: return std::get<Bool>(value_).v ? "True" : "False";
-        case VarType::Integer: return std::to_string(std::get<int16_t>(value_));
-        case VarType::Long: return std::to_string(std::get<int32_t>(value_));
-        case VarType::Single: return formatSingle(std::get<float>(value_));
-        case VarType::Double: return formatNumber(std::get<double>(value_));
-        case VarType::String: return std::get<std::string>(value_);
-        case VarType::Date: return dateText(std::get<DateValue>(value_));
-        case VarType::Object: mismatch();
+        case VarType::Empty:
+            return {};
+        case VarType::Boolean:
+            return std::get<Bool>(value_).v ? "True" : "False";
+        case VarType::Integer:
+            return std::to_string(std::get<int16_t>(value_));
+        case VarType::Long:
+            return std::to_string(std::get<int32_t>(value_));
+        case VarType::Single:
+            return formatSingle(std::get<float>(value_));
+        case VarType::Double:
+            return formatNumber(std::get<double>(value_));
+        case VarType::String:
+            return std::get<std::string>(value_);
+        case VarType::Date:
+            return dateText(std::get<DateValue>(value_));
+        case VarType::Object:
+            mismatch();
     }
     mismatch();
 }
@@ -237,6 +278,8 @@ ObjectRef Variant::requireObject() const {
     return o;
 }
 
-bool Variant::operator==(const Variant& o) const { return value_ == o.value_; }
+bool Variant::operator==(const Variant& o) const {
+    return value_ == o.value_;
+}
 
 }  // namespace corvane::host

@@ -17,7 +17,9 @@ using ObjectRef = std::shared_ptr<Object>;
 using Flag = int16_t;
 inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
-inline constexpr Flag toFlag(bool b) { return b ? True : False; }
+inline constexpr Flag toFlag(bool b) {
+    return b ? True : False;
+}
 
 // A date as a day count since 1899-12-30; the fraction is the time of day.
 struct DateValue {
@@ -72,7 +74,8 @@ public:
     ObjectRef requireObject() const;
     template <class T>
     std::shared_ptr<T> as() const {
-        return std::dynamic_pointer_cast<T>(std::get_if<ObjectRef>(&value_) ? std::get<ObjectRef>(value_) : nullptr);
+        return std::dynamic_pointer_cast<T>(
+            std::get_if<ObjectRef>(&value_) ? std::get<ObjectRef>(value_) : nullptr);
     }
 
     // Same type and same value (objects by identity).
