@@ -131,7 +131,6 @@ Element::Rare& Element::rareForWrite() {
 Element::Element(Surface& surface, const std::string& name, int16_t index, ElementKind kind,
                  const ElementProps& props)
     : surface_(&surface),
-      name_(&name),
       left_(props.left),
       top_(props.top),
       width_(props.width),
@@ -140,6 +139,7 @@ Element::Element(Surface& surface, const std::string& name, int16_t index, Eleme
       kind_(kind),
       visible_(props.visible),
       stretch_(props.stretch),
+      name_(&name),
       autoSize_(props.autoSize),
       backStyle_(props.backStyle),
       alignment_(props.alignment),
@@ -202,9 +202,12 @@ void Element::loadFrom(const Element& design) {
     width_ = design.width_;
     height_ = design.height_;
     visible_ = false;
+    stretch_ = design.stretch_;
+    // Neither this member nor member 0 changed anything else since the last load: what the load
+    // would copy is there already, and the rest of the element is not touched at all.
+    if (coldCopied_ && coldSeen_ == coldVersion_ && designSeen_ == design.coldVersion_) return;
     tag_.clear();
     if (picture_ != design.picture_) picture_ = design.picture_;
-    stretch_ = design.stretch_;
     if (caption_ != design.caption_) caption_ = design.caption_;
     foreColor_ = design.foreColor_;
     backColor_ = design.backColor_;
@@ -212,18 +215,22 @@ void Element::loadFrom(const Element& design) {
     autoSize_ = design.autoSize_;
     alignment_ = design.alignment_;
     font_ = design.font_;
-    if (!rare_ && !design.rare_) return;
-    const Rare& from = design.rare();
-    Rare& to = rareForWrite();
-    to.toolTip.clear();
-    if (to.text != from.text) to.text = from.text;
-    to.entries.clear();
-    to.min = from.min;
-    to.max = from.max;
-    to.value = std::clamp(0.0f, from.min, from.max);
-    to.date = from.date;
-    if (to.customFormat != from.customFormat) to.customFormat = from.customFormat;
-    to.format = from.format;
+    if (rare_ || design.rare_) {
+        const Rare& from = design.rare();
+        Rare& to = rareForWrite();
+        to.toolTip.clear();
+        if (to.text != from.text) to.text = from.text;
+        to.entries.clear();
+        to.min = from.min;
+        to.max = from.max;
+        to.value = std::clamp(0.0f, from.min, from.max);
+        to.date = from.date;
+        if (to.customFormat != from.customFormat) to.customFormat = from.customFormat;
+        to.format = from.format;
+    }
+    coldCopied_ = true;
+    coldSeen_ = coldVersion_;
+    designSeen_ = design.coldVersion_;
 }
 
 void Element::require(bool ok, [[maybe_unused]] const char* member) const {
@@ -233,6 +240,12 @@ void Element::require(bool ok, [[maybe_unused]] const char* member) const {
 // Observers may unload this element while they are told, so this is always a setter's last step.
 void Element::changed() {
     surface_->notifyChanged(*this);
+}
+
+// Anything a load copies besides the geometry, the visibility and the stretch flag changed.
+void Element::coldChanged() {
+    ++coldVersion_;
+    changed();
 }
 
 // The surface finds elements under the pointer by their left edge and width.
@@ -283,13 +296,13 @@ const std::string& Element::toolTip() const {
 void Element::setToolTip(std::string v) {
     if (rare().toolTip == v) return;
     rareForWrite().toolTip = std::move(v);
-    changed();
+    coldChanged();
 }
 
 void Element::setTag(std::string v) {
     if (tag_ == v) return;
     tag_ = std::move(v);
-    changed();
+    coldChanged();
 }
 
 void Element::bringToFront() {
@@ -315,7 +328,7 @@ void Element::setPicture(PictureRef p) {
     if (width_ != w) hitAreaChanged();
     width_ = w;
     height_ = h;
-    changed();
+    coldChanged();
 }
 
 bool Element::stretch() const {
@@ -359,7 +372,7 @@ void Element::setCaption(std::string v) {
     if (width_ != size.width) hitAreaChanged();
     width_ = size.width;
     height_ = size.height;
-    changed();
+    coldChanged();
 }
 
 int32_t Element::foreColor() const {
@@ -371,7 +384,7 @@ void Element::setForeColor(int32_t v) {
     require(hasColours(kind_), "ForeColor");
     if (foreColor_ == v) return;
     foreColor_ = v;
-    changed();
+    coldChanged();
 }
 
 int32_t Element::backColor() const {
@@ -383,7 +396,7 @@ void Element::setBackColor(int32_t v) {
     require(hasColours(kind_), "BackColor");
     if (backColor_ == v) return;
     backColor_ = v;
-    changed();
+    coldChanged();
 }
 
 int16_t Element::backStyle() const {
@@ -396,7 +409,7 @@ void Element::setBackStyle(int16_t v) {
     if (v != 0 && v != 1) throw HostError(err::InvalidPropertyValue);
     if (backStyle_ == v) return;
     backStyle_ = v;
-    changed();
+    coldChanged();
 }
 
 bool Element::autoSize() const {
@@ -416,7 +429,7 @@ void Element::setAutoSize(bool v) {
     if (width_ != size.width) hitAreaChanged();
     width_ = size.width;
     height_ = size.height;
-    changed();
+    coldChanged();
 }
 
 Alignment Element::alignment() const {
@@ -431,7 +444,7 @@ void Element::setAlignment(Alignment v) {
     }
     if (alignment_ == v) return;
     alignment_ = v;
-    changed();
+    coldChanged();
 }
 
 const FontDesc& Element::font() const {
@@ -451,7 +464,7 @@ void Element::setFont(const FontDesc& f) {
     if (width_ != size.width) hitAreaChanged();
     width_ = size.width;
     height_ = size.height;
-    changed();
+    coldChanged();
 }
 
 // ---- Text box and combo box ----
@@ -465,7 +478,7 @@ void Element::setText(std::string v) {
     require(hasText(kind_), "Text");
     if (rare().text == v) return;
     rareForWrite().text = std::move(v);
-    changed();
+    coldChanged();
 }
 
 // ---- Combo box and list ----
@@ -473,7 +486,7 @@ void Element::setText(std::string v) {
 void Element::addItem(std::string entry) {
     require(hasEntries(kind_), "AddItem");
     rareForWrite().entries.push_back(std::move(entry));
-    changed();
+    coldChanged();
 }
 
 void Element::removeItem(int index) {
@@ -483,14 +496,14 @@ void Element::removeItem(int index) {
     }
     std::vector<std::string>& entries = rareForWrite().entries;
     entries.erase(entries.begin() + index);
-    changed();
+    coldChanged();
 }
 
 void Element::clearItems() {
     require(hasEntries(kind_), "Clear");
     if (rare().entries.empty()) return;
     rareForWrite().entries.clear();
-    changed();
+    coldChanged();
 }
 
 const std::string& Element::item(int index) const {
@@ -537,7 +550,7 @@ void Element::setMin(float v) {
     if (rare().min == v) return;
     rareForWrite().min = v;
     if (rare().value < v) rareForWrite().value = v;
-    changed();
+    coldChanged();
 }
 
 void Element::setMax(float v) {
@@ -546,7 +559,7 @@ void Element::setMax(float v) {
     if (rare().max == v) return;
     rareForWrite().max = v;
     if (rare().value > v) rareForWrite().value = v;
-    changed();
+    coldChanged();
 }
 
 void Element::setValue(float v) {
@@ -556,7 +569,7 @@ void Element::setValue(float v) {
     }
     if (rare().value == v) return;
     rareForWrite().value = v;
-    changed();
+    coldChanged();
 }
 
 // ---- Date picker ----
@@ -570,7 +583,7 @@ void Element::setDate(DateValue v) {
     require(kind_ == ElementKind::DatePicker, "Value");
     if (rare().date == v) return;
     rareForWrite().date = v;
-    changed();
+    coldChanged();
 }
 
 const std::string& Element::customFormat() const {
@@ -582,7 +595,7 @@ void Element::setCustomFormat(std::string v) {
     require(kind_ == ElementKind::DatePicker, "CustomFormat");
     if (rare().customFormat == v) return;
     rareForWrite().customFormat = std::move(v);
-    changed();
+    coldChanged();
 }
 
 int16_t Element::format() const {
@@ -596,7 +609,7 @@ void Element::setFormat(int16_t v) {
     if (v < 0 || v > 3) throw HostError(err::InvalidPropertyValue);
     if (rare().format == v) return;
     rareForWrite().format = v;
-    changed();
+    coldChanged();
 }
 
 std::string Element::dateText() const {

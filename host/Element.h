@@ -59,7 +59,7 @@ struct ElementProps {
 
 class ElementArray;
 
-class Element {
+class alignas(64) Element {
 public:
     // The name must outlive the element: it is the array's name or the surface's key.
     Element(Surface& surface, const std::string& name, int16_t index, ElementKind kind,
@@ -164,24 +164,33 @@ private:
 
     void require(bool ok, const char* member) const;
     void changed();
+    void coldChanged();
     void hitAreaChanged();
     const Rare& rare() const;
     Rare& rareForWrite();
     // Takes over what a newly loaded member copies from member 0 (see ElementArray::load).
     void loadFrom(const Element& design);
 
-    // What every rebuild touches lies together at the front: the neighbours in the surface's
-    // front-to-back order (kept by the surface), the surface, the geometry and the flags.
+    // What every rebuild touches lies together in the first cache line: the neighbours in the
+    // surface's front-to-back order (kept by the surface), the surface, the geometry, the flags,
+    // and the versions that let a load skip the rest when nothing there changed. coldVersion_
+    // counts the changes of everything else a load copies; a member remembers its own count and
+    // member 0's at its last load.
     Element* zFront_ = nullptr;
     Element* zBack_ = nullptr;
     Surface* surface_;
-    const std::string* name_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int16_t index_;
     ElementKind kind_;
     bool inOrder_ = false;
     bool visible_ = true;
     bool stretch_ = false;
+    bool coldCopied_ = false;  // a load has copied everything at least once
+    uint32_t coldVersion_ = 0;
+    uint32_t coldSeen_ = 0;
+    uint32_t designSeen_ = 0;
+
+    const std::string* name_;
     bool autoSize_ = false;
     int16_t backStyle_ = 1;  // 0 transparent, 1 opaque
     Alignment alignment_ = Alignment::Left;

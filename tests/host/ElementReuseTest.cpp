@@ -129,6 +129,64 @@ TEST(ElementReuse, ReusedMemberCarriesNothingFromItsLastUse) {
     }
 }
 
+// A load skips what neither the member nor member 0 changed since the member's last load, so
+// each change is tried on its own: made on the member, the next load must undo it; made on
+// member 0, the next load must take it over. Either way the reused member equals a fresh one.
+TEST(ElementReuse, EachChangeAloneIsUndoneOrTakenOverByTheNextLoad) {
+    using Change = void (*)(Element&);
+    struct Case {
+        const char* name;
+        ElementKind kind;
+        Change change;
+    };
+    const std::vector<Case> cases = {
+        {"tooltip", ElementKind::Label, [](Element& e) { e.setToolTip("tip"); }},
+        {"tag", ElementKind::Label, [](Element& e) { e.setTag("tag"); }},
+        {"caption", ElementKind::Label, [](Element& e) { e.setCaption("caption"); }},
+        {"fore colour", ElementKind::Label, [](Element& e) { e.setForeColor(0x10); }},
+        {"back colour", ElementKind::Label, [](Element& e) { e.setBackColor(0x20); }},
+        {"back style", ElementKind::Label, [](Element& e) { e.setBackStyle(0); }},
+        {"auto size", ElementKind::Label, [](Element& e) { e.setAutoSize(true); }},
+        {"alignment", ElementKind::Label, [](Element& e) { e.setAlignment(Alignment::Center); }},
+        {"font", ElementKind::Label,
+         [](Element& e) {
+             FontDesc f;
+             f.size = 12;
+             e.setFont(f);
+         }},
+        {"picture", ElementKind::Image,
+         [](Element& e) { e.setPicture(makeSolidPicture(3, 3, 0xFF000000, "x")); }},
+        {"stretch", ElementKind::Image, [](Element& e) { e.setStretch(true); }},
+        {"text", ElementKind::TextBox, [](Element& e) { e.setText("typed"); }},
+        {"entries", ElementKind::ComboBox, [](Element& e) { e.addItem("entry"); }},
+        {"max", ElementKind::ProgressBar, [](Element& e) { e.setMax(40); }},
+        {"min", ElementKind::ProgressBar, [](Element& e) { e.setMin(20); }},
+        {"value", ElementKind::ProgressBar, [](Element& e) { e.setValue(30); }},
+        {"date", ElementKind::DatePicker, [](Element& e) { e.setDate(DateValue{40000}); }},
+        {"custom format", ElementKind::DatePicker, [](Element& e) { e.setCustomFormat("yyyy"); }},
+        {"format", ElementKind::DatePicker, [](Element& e) { e.setFormat(3); }},
+    };
+    Surface surface{"test", 7095, 3705};
+    int arrays = 0;
+    for (const Case& c : cases) {
+        for (bool onDesign : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onDesign ? " on member 0" : " on the member"));
+            ElementArray& a =
+                surface.addArray("a" + std::to_string(arrays++), c.kind, ElementProps{});
+            // A load, an unload and a load with no change in between: the skip at its simplest.
+            a.load(1);
+            a.unload(1);
+            a.load(1);
+            a.unload(1);
+            c.change(onDesign ? a[0] : a.load(1));
+            if (!onDesign) a.unload(1);
+            const Element& reused = a.load(1);
+            const Element& fresh = a.load(2);
+            expectSameProps(reused, fresh);
+        }
+    }
+}
+
 // An observer that loads the index being unloaded gets a member of its own; observers told of
 // the unload after it still see the member that went, unchanged.
 TEST(ElementReuse, ReloadingTheIndexBeingUnloadedGivesASeparateMember) {
