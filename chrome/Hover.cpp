@@ -4,9 +4,11 @@
 // hide everything.
 //
 // Sections: element steps; the highlight groups; the handlers; wiring.
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "core/DEREdededUriderav.h"
 #include "core/StepGuard.h"
@@ -155,9 +157,61 @@ void hideItemHover(Scene& s, int i) {
     show(s, ButtonCenter, i, false);
 }
 
+// The walks over every item, 0 to top but `except`, touch only the items where a piece to hide
+// shows: the others hold nothing to change. What the full walk would record for them is still
+// recorded: each of their members that is not loaded counts as a skipped step.
+
+// Word w of a member bit set; words past its end are clear.
+uint64_t word(const std::vector<uint64_t>& bits, size_t w) {
+    return w < bits.size() ? bits[w] : 0;
+}
+
+// The indices 0 to top of word w, less `except`.
+uint64_t walkMask(size_t w, int top, int except) {
+    const size_t first = w * 64;
+    uint64_t mask = ~uint64_t(0);
+    if (size_t(top) < first + 63) mask = (uint64_t(2) << (size_t(top) - first)) - 1;
+    if (except >= 0 && size_t(except) / 64 == w) mask &= ~(uint64_t(1) << (size_t(except) % 64));
+    return mask;
+}
+
+void recordMissing(int count) {
+    for (int i = 0; i < count; ++i) skipMissing();
+}
+
+// Runs visit(i) for each index in the walk where `shows` has a bit, in ascending order, and
+// records `missing(w, mask)` skipped steps for the indices of word w in mask it passes over.
+template <class Shows, class Missing, class Visit>
+void walkShown(int top, int except, Shows shows, Missing missing, Visit visit) {
+    if (top < 0) return;
+    const size_t words = size_t(top) / 64 + 1;
+    for (size_t w = 0; w < words; ++w) {
+        const uint64_t mask = walkMask(w, top, except);
+        uint64_t visitBits = shows(w) & mask;
+        recordMissing(missing(w, mask & ~visitBits));
+        while (visitBits) {
+            visit(int(w * 64) + std::countr_zero(visitBits));
+            visitBits &= visitBits - 1;
+        }
+    }
+}
+
+int notLoaded(Scene& s, Arr id, size_t w, uint64_t mask) {
+    return std::popcount(mask & ~word(s.array(id).loadedBits(), w));
+}
+
 void clearItemHover(Scene& s) {
-    const int top = upperBound(s, ButMouse);
-    for (int i = 0; i <= top; ++i) hideItemHover(s, i);
+    const std::vector<uint64_t>& left = s.array(ButtonLeft).shownBits();
+    const std::vector<uint64_t>& right = s.array(ButtonRight).shownBits();
+    const std::vector<uint64_t>& center = s.array(ButtonCenter).shownBits();
+    walkShown(
+        upperBound(s, ButMouse), -1,
+        [&](size_t w) { return word(left, w) | word(right, w) | word(center, w); },
+        [&](size_t w, uint64_t mask) {
+            return notLoaded(s, ButtonLeft, w, mask) + notLoaded(s, ButtonRight, w, mask) +
+                   notLoaded(s, ButtonCenter, w, mask);
+        },
+        [&](int i) { hideItemHover(s, i); });
 }
 
 void clearTopButtonHover(Scene& s) {
@@ -225,12 +279,29 @@ void hoverLauncher(Scene s, int16_t k) {
 // The arrow highlight belongs to no group: only moving onto another item puts it out, so it
 // stays on when the pointer leaves the item for the background.
 void hoverItem(Scene s, int16_t k) {
-    const int top = upperBound(s, ButMouse);
-    for (int i = 0; i <= top; ++i) {
-        if (i == k) continue;
-        hideItemHover(s, i);
-        if (hasArrow(s, i)) show(s, GlipOn, i, false);
-    }
+    // Other items: each hides its frame and, when its arrow mark shows, its arrow highlight.
+    const std::vector<uint64_t>& left = s.array(ButtonLeft).shownBits();
+    const std::vector<uint64_t>& right = s.array(ButtonRight).shownBits();
+    const std::vector<uint64_t>& center = s.array(ButtonCenter).shownBits();
+    const std::vector<uint64_t>& arrowOn = s.array(GlipOn).shownBits();
+    const std::vector<uint64_t>& arrowOff = s.array(GlipOff).shownBits();
+    walkShown(
+        upperBound(s, ButMouse), k,
+        [&](size_t w) {
+            return word(left, w) | word(right, w) | word(center, w) |
+                   (word(arrowOn, w) & word(arrowOff, w));
+        },
+        [&](size_t w, uint64_t mask) {
+            // An arrow mark that shows over a highlight that is not loaded fails the hide.
+            const uint64_t arrowShown = word(arrowOff, w) & mask;
+            return notLoaded(s, ButtonLeft, w, mask) + notLoaded(s, ButtonRight, w, mask) +
+                   notLoaded(s, ButtonCenter, w, mask) + notLoaded(s, GlipOff, w, mask) +
+                   notLoaded(s, GlipOn, w, arrowShown);
+        },
+        [&](int i) {
+            hideItemHover(s, i);
+            if (hasArrow(s, i)) show(s, GlipOn, i, false);
+        });
     if (!shown(s, ButtonLeft, k)) {
         show(s, ButtonLeft, k, true);
         show(s, ButtonCenter, k, true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/Dates.h"
+#include "host/ElementArray.h"
 #include "host/HostError.h"
 #include "host/Surface.h"
 
@@ -286,6 +287,7 @@ void Element::setHeight(float v) {
 void Element::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    if (array_) array_->noteShown(*this, v);
     changed();
 }
 

@@ -191,6 +191,7 @@ private:
     uint32_t designSeen_ = 0;
 
     const std::string* name_;
+    ElementArray* array_ = nullptr;  // the array of a member, told when the member shows or hides
     bool autoSize_ = false;
     int16_t backStyle_ = 1;  // 0 transparent, 1 opaque
     Alignment alignment_ = Alignment::Left;

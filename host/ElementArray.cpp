@@ -20,8 +20,25 @@ ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
                            ElementProps design)
     : surface_(surface), name_(std::move(name)), kind_(kind) {
     members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, design));
+    members_[0]->array_ = this;
     loaded_.push_back(members_[0].get());
     count_ = 1;
+    setBit(loadedBits_, 0, true);
+    setBit(shownBits_, 0, members_[0]->visible());
+}
+
+void ElementArray::setBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+    const size_t word = i / 64;
+    const uint64_t bit = uint64_t(1) << (i % 64);
+    if (word >= bits.size()) {
+        if (!on) return;
+        bits.resize(word + 1, 0);
+    }
+    if (on) {
+        bits[word] |= bit;
+    } else {
+        bits[word] &= ~bit;
+    }
 }
 
 void ElementArray::throwNotLoaded() {
@@ -46,11 +63,14 @@ Element& ElementArray::load(int index) {
     if (!members_[i]) {
         static const ElementProps blank;
         members_[i] = std::make_unique<Element>(surface_, name_, int16_t(index), kind_, blank);
+        members_[i]->array_ = this;
     }
     Element& e = *members_[i];
     e.loadFrom(*members_[0]);
     loaded_[i] = &e;
     ++count_;
+    setBit(loadedBits_, i, true);
+    setBit(shownBits_, i, false);
     surface_.notifyLoaded(e);
     return e;
 }
@@ -65,6 +85,8 @@ void ElementArray::unload(int index) {
     loaded_[i] = nullptr;
     while (!loaded_.back()) loaded_.pop_back();
     --count_;
+    setBit(loadedBits_, i, false);
+    setBit(shownBits_, i, false);
     std::unique_ptr<Element> gone = std::move(members_[i]);
     surface_.notifyUnloaded(*gone);
     if (i < members_.size() && !members_[i]) members_[i] = std::move(gone);

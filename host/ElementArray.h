@@ -46,6 +46,12 @@ public:
     // Unloads members 1 to the upper bound.
     void unloadRunTimeMembers();
 
+    // Member indices as words of bits, bit i % 64 of word i / 64 standing for member i: the
+    // members loaded, and those loaded and visible. Words past the end are all clear. A walk
+    // that only needs the members that show can skip the rest 64 at a time.
+    const std::vector<uint64_t>& loadedBits() const { return loadedBits_; }
+    const std::vector<uint64_t>& shownBits() const { return shownBits_; }
+
     // Members in index order.
     template <class F>
     void forEach(F&& f) const {
@@ -54,7 +60,14 @@ public:
     }
 
 private:
+    friend class Element;
     [[noreturn]] static void throwNotLoaded();
+    static void setBit(std::vector<uint64_t>& bits, size_t i, bool on);
+    // Only a member in its slot counts; an unloaded one may still be told to show.
+    void noteShown(const Element& e, bool visible) {
+        if (!exists(e.index()) || loaded_[size_t(e.index())] != &e) return;
+        setBit(shownBits_, size_t(e.index()), visible);
+    }
 
     Surface& surface_;
     std::string name_;
@@ -66,6 +79,8 @@ private:
     // Slot i points at member i while it is loaded, else null; the last slot is always loaded.
     std::vector<Element*> loaded_;
     int count_ = 0;
+    std::vector<uint64_t> loadedBits_;
+    std::vector<uint64_t> shownBits_;
 };
 
 }  // namespace corvane::host

@@ -4,6 +4,7 @@
 // the application button held down).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,74 @@ TEST(HoverOnAnEmptyRibbon, EveryAreaCompletesTouchingMemberZeroOnly) {
     }
     EXPECT_FALSE(r.visible("Minon"));
     EXPECT_FALSE(r.visible("ButtonRibbonover"));
+}
+
+}  // namespace
+}  // namespace corvane::core
+
+namespace corvane::core {
+namespace {
+
+// The item walk hides what shows on every other item and, where a member is missing, counts the
+// skipped step, however the lit pieces and the gaps lie across the items (well over 64 of them,
+// so across words of the element layer's member sets).
+TEST(HoverOverManyItems, OtherItemsLoseWhatShowsAndEveryGapCountsOnce) {
+    MouseRibbon r;
+    r.addTab("home", "Home");
+    r.addCat("grp", "home", "Group", false);
+    const int items = 150;
+    for (int i = 0; i < items; ++i) {
+        r.addButton("b" + std::to_string(i), "grp", "B" + std::to_string(i), i % 3 == 0);
+    }
+    host::Surface& s = r.surface();
+    const int top = s.array("ButMouse").ubound();
+    ASSERT_GE(top, items);
+    // Lit pieces here and there, then gaps: members unloaded as a failed step would leave them.
+    std::mt19937 random(11);
+    const char* pieces[] = {"Button_left", "Button_center", "Button_right", "Glip_on"};
+    for (int i = 1; i <= top; ++i) {
+        for (const char* piece : pieces) {
+            if (random() % 5 == 0) s.array(piece)[i].setVisible(true);
+        }
+    }
+    const int k = 70;
+    for (const char* piece :
+         {"Button_left", "Button_right", "Button_center", "Glip_on", "Glip_off"}) {
+        for (int i = 1; i <= top; ++i) {
+            if (i != k && random() % 9 == 0) s.array(piece).unload(i);
+        }
+    }
+    auto loaded = [&](const char* piece, int i) { return s.array(piece).exists(i); };
+    // What the walk over every other item meets that is not there.
+    int gaps = 0;
+    for (int i = 0; i <= top; ++i) {
+        if (i == k) continue;
+        for (const char* piece : {"Button_left", "Button_right", "Button_center", "Glip_off"}) {
+            gaps += !loaded(piece, i);
+        }
+        if (loaded("Glip_off", i) && r.visible("Glip_off", i)) gaps += !loaded("Glip_on", i);
+    }
+    std::vector<bool> arrowLitWithoutMark;
+    for (int i = 0; i <= top; ++i) {
+        arrowLitWithoutMark.push_back(loaded("Glip_on", i) && r.visible("Glip_on", i) &&
+                                      !(loaded("Glip_off", i) && r.visible("Glip_off", i)));
+    }
+
+    const int skippedBefore = skippedSteps().count;
+    r.moveOver(r.at("ButMouse", k));
+    EXPECT_EQ(skippedSteps().count - skippedBefore, gaps);
+    for (int i = 0; i <= top; ++i) {
+        SCOPED_TRACE(i);
+        for (const char* piece : {"Button_left", "Button_right", "Button_center"}) {
+            if (loaded(piece, i)) {
+                EXPECT_EQ(r.visible(piece, i), i == k) << piece;
+            }
+        }
+        // An arrow highlight goes out only where the item's arrow mark shows.
+        if (i != k && loaded("Glip_on", i)) {
+            EXPECT_EQ(r.visible("Glip_on", i), bool(arrowLitWithoutMark[size_t(i)]));
+        }
+    }
 }
 
 }  // namespace
