@@ -287,7 +287,7 @@ void Element::setHeight(float v) {
 void Element::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
-    if (array_) array_->noteShown(*this, v);
+    if (array_ && inSlot_) array_->noteShown(index_, v);
     changed();
 }
 

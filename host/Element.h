@@ -186,12 +186,12 @@ private:
     bool visible_ = true;
     bool stretch_ = false;
     bool coldCopied_ = false;  // a load has copied everything at least once
+    bool inSlot_ = false;      // a loaded member in its array's slot
     uint32_t coldVersion_ = 0;
     uint32_t coldSeen_ = 0;
     uint32_t designSeen_ = 0;
 
     const std::string* name_;
-    ElementArray* array_ = nullptr;  // the array of a member, told when the member shows or hides
     bool autoSize_ = false;
     int16_t backStyle_ = 1;  // 0 transparent, 1 opaque
     Alignment alignment_ = Alignment::Left;
@@ -203,6 +203,7 @@ private:
     std::string caption_;
     std::string tag_;
     std::unique_ptr<Rare> rare_;
+    ElementArray* array_ = nullptr;  // a member's array, told when the member shows or hides
 };
 
 // The shared copy of a font description (one per thread that asks); it lives as long as the

@@ -21,24 +21,13 @@ ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
     : surface_(surface), name_(std::move(name)), kind_(kind) {
     members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, design));
     members_[0]->array_ = this;
+    members_[0]->inSlot_ = true;
     loaded_.push_back(members_[0].get());
     count_ = 1;
+    loadedBits_.assign(1, 0);
+    shownBits_.assign(1, 0);
     setBit(loadedBits_, 0, true);
     setBit(shownBits_, 0, members_[0]->visible());
-}
-
-void ElementArray::setBit(std::vector<uint64_t>& bits, size_t i, bool on) {
-    const size_t word = i / 64;
-    const uint64_t bit = uint64_t(1) << (i % 64);
-    if (word >= bits.size()) {
-        if (!on) return;
-        bits.resize(word + 1, 0);
-    }
-    if (on) {
-        bits[word] |= bit;
-    } else {
-        bits[word] &= ~bit;
-    }
 }
 
 void ElementArray::throwNotLoaded() {
@@ -55,6 +44,10 @@ Element& ElementArray::load(int index) {
     } else if (i > members_.size()) {
         members_.resize(i + 1);
     }
+    if (i / 64 >= loadedBits_.size()) {
+        loadedBits_.resize(i / 64 + 1, 0);
+        shownBits_.resize(i / 64 + 1, 0);
+    }
     if (i == loaded_.size()) {
         loaded_.push_back(nullptr);
     } else if (i > loaded_.size()) {
@@ -67,6 +60,7 @@ Element& ElementArray::load(int index) {
     }
     Element& e = *members_[i];
     e.loadFrom(*members_[0]);
+    e.inSlot_ = true;
     loaded_[i] = &e;
     ++count_;
     setBit(loadedBits_, i, true);
@@ -88,6 +82,7 @@ void ElementArray::unload(int index) {
     setBit(loadedBits_, i, false);
     setBit(shownBits_, i, false);
     std::unique_ptr<Element> gone = std::move(members_[i]);
+    gone->inSlot_ = false;
     surface_.notifyUnloaded(*gone);
     if (i < members_.size() && !members_[i]) members_[i] = std::move(gone);
 }

@@ -62,12 +62,16 @@ public:
 private:
     friend class Element;
     [[noreturn]] static void throwNotLoaded();
-    static void setBit(std::vector<uint64_t>& bits, size_t i, bool on);
-    // Only a member in its slot counts; an unloaded one may still be told to show.
-    void noteShown(const Element& e, bool visible) {
-        if (!exists(e.index()) || loaded_[size_t(e.index())] != &e) return;
-        setBit(shownBits_, size_t(e.index()), visible);
+    // The bit sets cover every slot there has been, so that setting a bit never grows them.
+    static void setBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+        const uint64_t bit = uint64_t(1) << (i % 64);
+        if (on) {
+            bits[i / 64] |= bit;
+        } else {
+            bits[i / 64] &= ~bit;
+        }
     }
+    void noteShown(int16_t index, bool visible) { setBit(shownBits_, size_t(index), visible); }
 
     Surface& surface_;
     std::string name_;
