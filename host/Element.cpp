@@ -207,6 +207,10 @@ void Element::loadFrom(const Element& design) {
     // Neither this member nor member 0 changed anything else since the last load: what the load
     // would copy is there already, and the rest of the element is not touched at all.
     if (coldCopied_ && coldSeen_ == coldVersion_ && designSeen_ == design.coldVersion_) return;
+    copyColdFrom(design);
+}
+
+void Element::copyColdFrom(const Element& design) {
     tag_.clear();
     if (picture_ != design.picture_) picture_ = design.picture_;
     if (caption_ != design.caption_) caption_ = design.caption_;

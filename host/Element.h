@@ -170,6 +170,7 @@ private:
     Rare& rareForWrite();
     // Takes over what a newly loaded member copies from member 0 (see ElementArray::load).
     void loadFrom(const Element& design);
+    [[gnu::noinline]] void copyColdFrom(const Element& design);
 
     // What every rebuild touches lies together in the first cache line: the neighbours in the
     // surface's front-to-back order (kept by the surface), the surface, the geometry, the flags,

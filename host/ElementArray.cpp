@@ -34,35 +34,46 @@ void ElementArray::throwNotLoaded() {
     throw HostError(err::ElementNotLoaded);
 }
 
+namespace {
+
+// Kept out of the way of the common path, so that loading and unloading stay small.
+[[noreturn, gnu::cold, gnu::noinline]] void fail(int number) {
+    throw HostError(number);
+}
+
+}  // namespace
+
+// Members are usually loaded one above the upper bound; the vectors grow by doubling.
+void ElementArray::growTo(size_t slots) {
+    members_.resize(slots);
+    loaded_.resize(slots, nullptr);
+    const size_t words = (slots + 63) / 64;
+    if (words > loadedBits_.size()) {
+        loadedBits_.resize(words, 0);
+        shownBits_.resize(words, 0);
+    }
+}
+
+Element& ElementArray::makeMember(int16_t index) {
+    static const ElementProps blank;
+    std::unique_ptr<Element>& slot = members_[size_t(index)];
+    slot = std::make_unique<Element>(surface_, name_, index, kind_, blank);
+    slot->array_ = this;
+    return *slot;
+}
+
 Element& ElementArray::load(int index) {
-    if (index < 0 || index > MaxIndex) throw HostError(err::ElementNotLoaded);
-    if (exists(index)) throw HostError(err::ElementAlreadyLoaded);
+    if (index < 0 || index > MaxIndex) fail(err::ElementNotLoaded);
     const size_t i = size_t(index);
-    // Members are usually loaded one above the upper bound, which push_back covers cheaply.
-    if (i == members_.size()) {
-        members_.emplace_back();
-    } else if (i > members_.size()) {
-        members_.resize(i + 1);
-    }
-    if (i / 64 >= loadedBits_.size()) {
-        loadedBits_.resize(i / 64 + 1, 0);
-        shownBits_.resize(i / 64 + 1, 0);
-    }
-    if (i == loaded_.size()) {
-        loaded_.push_back(nullptr);
-    } else if (i > loaded_.size()) {
-        loaded_.resize(i + 1);
-    }
-    if (!members_[i]) {
-        static const ElementProps blank;
-        members_[i] = std::make_unique<Element>(surface_, name_, int16_t(index), kind_, blank);
-        members_[i]->array_ = this;
-    }
-    Element& e = *members_[i];
+    if (i >= members_.size()) growTo(i + 1);
+    if (loaded_[i]) fail(err::ElementAlreadyLoaded);
+    Element* parked = members_[i].get();
+    Element& e = parked ? *parked : makeMember(int16_t(index));
     e.loadFrom(*members_[0]);
     e.inSlot_ = true;
     loaded_[i] = &e;
     ++count_;
+    if (index > top_) top_ = int16_t(index);
     setBit(loadedBits_, i, true);
     setBit(shownBits_, i, false);
     surface_.notifyLoaded(e);
@@ -73,23 +84,23 @@ Element& ElementArray::load(int index) {
 // without it. While they are told it is out of its slot, so that an observer loading the same
 // index again gets a member of its own; it is parked again afterwards unless that happened.
 void ElementArray::unload(int index) {
-    if (index == 0) throw HostError(err::CannotUnloadDesignMember);
-    if (!exists(index)) throw HostError(err::ElementNotLoaded);
+    if (index == 0) fail(err::CannotUnloadDesignMember);
+    if (!exists(index)) fail(err::ElementNotLoaded);
     const size_t i = size_t(index);
     loaded_[i] = nullptr;
-    while (!loaded_.back()) loaded_.pop_back();
+    while (!loaded_[size_t(top_)]) --top_;  // member 0 is always loaded
     --count_;
     setBit(loadedBits_, i, false);
     setBit(shownBits_, i, false);
     std::unique_ptr<Element> gone = std::move(members_[i]);
     gone->inSlot_ = false;
     surface_.notifyUnloaded(*gone);
-    if (i < members_.size() && !members_[i]) members_[i] = std::move(gone);
+    if (!members_[i]) members_[i] = std::move(gone);
 }
 
 void ElementArray::unloadRunTimeMembers() {
     // From the top down, so the upper bound falls step by step as observers see it.
-    while (loaded_.size() > 1) unload(int(loaded_.size() - 1));
+    while (top_ > 0) unload(top_);
 }
 
 }  // namespace corvane::host

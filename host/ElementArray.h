@@ -33,7 +33,7 @@ public:
     bool exists(int index) const {
         return index >= 0 && size_t(index) < loaded_.size() && loaded_[size_t(index)];
     }
-    int16_t ubound() const { return int16_t(loaded_.size() - 1); }  // the highest loaded index
+    int16_t ubound() const { return top_; }  // the highest loaded index
     int16_t lbound() const { return 0; }
     int count() const { return count_; }
 
@@ -62,6 +62,8 @@ public:
 private:
     friend class Element;
     [[noreturn]] static void throwNotLoaded();
+    void growTo(size_t slots);
+    Element& makeMember(int16_t index);
     // The bit sets cover every slot there has been, so that setting a bit never grows them.
     static void setBit(std::vector<uint64_t>& bits, size_t i, bool on) {
         const uint64_t bit = uint64_t(1) << (i % 64);
@@ -80,9 +82,10 @@ private:
     // and is reused when that index is loaded again, so a rebuild allocates nothing new and each
     // index keeps its memory from one rebuild to the next.
     std::vector<std::unique_ptr<Element>> members_;
-    // Slot i points at member i while it is loaded, else null; the last slot is always loaded.
+    // Slot i points at member i while it is loaded, else null; as many slots as members_.
     std::vector<Element*> loaded_;
     int count_ = 0;
+    int16_t top_ = 0;  // the highest loaded slot
     std::vector<uint64_t> loadedBits_;
     std::vector<uint64_t> shownBits_;
 };

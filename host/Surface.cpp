@@ -51,6 +51,10 @@ Element* findLoaded(Surface& s, const std::string& name, int16_t index) {
     return a.exists(index) ? &a[index] : nullptr;
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void notOnSurface(const Element& e) {
+    throw std::logic_error("element not on the surface: " + e.name());
+}
+
 void requireKind(const Element& e, ElementKind kind) {
     if (e.kind() != kind) throw HostError(err::MemberNotSupported);
 }
@@ -165,7 +169,7 @@ int Surface::zOrder(const Element& e) const {
 }
 
 void Surface::bringToFront(Element& e) {
-    if (!e.inOrder_) throw std::logic_error("element not on the surface: " + e.name());
+    if (!e.inOrder_) notOnSurface(e);
     if (front_ == &e) return;
     unlink(e);
     place(e, true);
@@ -220,8 +224,7 @@ void Surface::repaint() {
 // further notices. The list at the start is kept in a buffer per nesting depth whose capacity is
 // reused, so a notice allocates nothing once the buffers have grown.
 template <class F>
-void Surface::tell(F&& f) {
-    if (observers_.empty()) return;
+void Surface::tellAll(F& f) {
     if (telling_ == snapshots_.size()) snapshots_.emplace_back();
     const size_t depth = telling_++;
     struct Leave {

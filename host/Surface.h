@@ -139,7 +139,12 @@ private:
     void refreshHitIndex() const;
     void unlink(Element& e);
     template <class F>
-    void tell(F&& f);
+    void tell(F&& f) {
+        if (!observers_.empty()) tellAll(f);
+    }
+    // Out of line, so that the callers, which usually find nobody watching, stay small.
+    template <class F>
+    [[gnu::noinline]] void tellAll(F& f);
     void tellChanged(const Element& e);
 
     std::string name_;
