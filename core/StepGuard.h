@@ -16,6 +16,14 @@ struct SkippedStep {
 
 SkippedStep& skippedSteps();
 
+// Records a step skipped with a host error without raising it: for steps whose failure is
+// common and known beforehand, where raising and catching would cost more than the step.
+inline void skipStep(int number) {
+    auto& s = skippedSteps();
+    s.number = number;
+    ++s.count;
+}
+
 // Runs one step; returns false when it failed and was skipped.
 template <class F>
 bool step(F&& f) {
@@ -23,9 +31,7 @@ bool step(F&& f) {
         std::forward<F>(f)();
         return true;
     } catch (const host::HostError& e) {
-        auto& s = skippedSteps();
-        s.number = e.number();
-        ++s.count;
+        skipStep(e.number());
         return false;
     }
 }

@@ -378,7 +378,14 @@ int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t sta
 
     // The row ends without a gap after its last item; a row too wide for 16 bits reports 0.
     int16_t width = 0;
-    step([&] { width = toInteger(int64_t(p.total) - 30); });
+    // A long row overflows on every pass, so the overflow is recorded without being raised.
+    const int64_t rowWidth = int64_t(p.total) - 30;
+    if (rowWidth < std::numeric_limits<int16_t>::min() ||
+        rowWidth > std::numeric_limits<int16_t>::max()) {
+        skipStep(host::err::Overflow);
+    } else {
+        width = int16_t(rowWidth);
+    }
     return width;
 }
 
