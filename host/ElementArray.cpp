@@ -19,7 +19,7 @@ constexpr int MaxIndex = 32767;
 ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
                            ElementProps design)
     : surface_(surface), name_(std::move(name)), kind_(kind) {
-    members_.push_back(std::make_unique<Element>(surface_, name_, 0, kind_, design));
+    members_.push_back(surface_.arena_.make(surface_, name_, int16_t(0), kind_, design));
     members_[0]->array_ = this;
     members_[0]->inSlot_ = true;
     loaded_.push_back(members_[0].get());
@@ -56,8 +56,8 @@ void ElementArray::growTo(size_t slots) {
 
 Element& ElementArray::makeMember(int16_t index) {
     static const ElementProps blank;
-    std::unique_ptr<Element>& slot = members_[size_t(index)];
-    slot = std::make_unique<Element>(surface_, name_, index, kind_, blank);
+    ElementArena::Ptr& slot = members_[size_t(index)];
+    slot = surface_.arena_.make(surface_, name_, index, kind_, blank);
     slot->array_ = this;
     return *slot;
 }
@@ -92,7 +92,7 @@ void ElementArray::unload(int index) {
     --count_;
     setBit(loadedBits_, i, false);
     setBit(shownBits_, i, false);
-    std::unique_ptr<Element> gone = std::move(members_[i]);
+    ElementArena::Ptr gone = std::move(members_[i]);
     gone->inSlot_ = false;
     surface_.notifyUnloaded(*gone);
     if (!members_[i]) members_[i] = std::move(gone);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Element.h"
+#include "host/ElementArena.h"
 
 namespace corvane::host {
 
@@ -81,7 +82,7 @@ private:
     // Slot i owns member i once it has been loaded. An unloaded member stays parked in its slot
     // and is reused when that index is loaded again, so a rebuild allocates nothing new and each
     // index keeps its memory from one rebuild to the next.
-    std::vector<std::unique_ptr<Element>> members_;
+    std::vector<ElementArena::Ptr> members_;
     // Slot i points at member i while it is loaded, else null; as many slots as members_.
     std::vector<Element*> loaded_;
     int count_ = 0;

@@ -76,7 +76,7 @@ Element& Surface::addSingle(const std::string& name, ElementKind kind, ElementPr
     if (hasSingle(name) || hasArray(name)) throw std::logic_error("duplicate element " + name);
     // The element keeps a reference to its name: the map's key, which never moves.
     auto slot = singles_.emplace(name, nullptr).first;
-    slot->second = std::make_unique<Element>(*this, slot->first, int16_t(-1), kind, props);
+    slot->second = arena_.make(*this, slot->first, int16_t(-1), kind, props);
     Element& ref = *slot->second;
     place(ref, false);
     tell([&](SurfaceObserver& o) { o.elementLoaded(ref); });

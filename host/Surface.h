@@ -14,6 +14,7 @@
 
 #include "host/ColumnIndex.h"
 #include "host/Element.h"
+#include "host/ElementArena.h"
 #include "host/ElementArray.h"
 #include "host/Font.h"
 #include "host/TextMetrics.h"
@@ -134,6 +135,7 @@ public:
     void notifyHitAreaMoved() { hitIndexStale_ = true; }
 
 private:
+    friend class ElementArray;
     void deliver(Element& e, MouseEventKind kind, float x, float y, int16_t button, int16_t shift);
     void place(Element& e, bool atFront);
     void refreshHitIndex() const;
@@ -154,13 +156,15 @@ private:
     PictureRef background_;
     int repaints_ = 0;
     const TextMetrics* metrics_;
+    // Declared before the elements, so that it outlives them.
+    ElementArena arena_;
     // Every rebuild looks up its arrays by name, and many names share long prefixes, so the
     // lookups hash the name once instead of comparing it along a tree path.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::unique_ptr<Element>, NameHash, std::equal_to<>> singles_;
+    std::unordered_map<std::string, ElementArena::Ptr, NameHash, std::equal_to<>> singles_;
     std::unordered_map<std::string, std::unique_ptr<ElementArray>, NameHash, std::equal_to<>>
         arrays_;
     // The order is a list linked through the elements, so that loading at the front, unloading
