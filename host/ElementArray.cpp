@@ -30,10 +30,6 @@ ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
     setBit(shownBits_, 0, members_[0]->visible());
 }
 
-void ElementArray::throwNotLoaded() {
-    throw HostError(err::ElementNotLoaded);
-}
-
 namespace {
 
 // Kept out of the way of the common path, so that loading and unloading stay small.
@@ -42,6 +38,10 @@ namespace {
 }
 
 }  // namespace
+
+void ElementArray::throwNotLoaded() {
+    fail(err::ElementNotLoaded);
+}
 
 // Members are usually loaded one above the upper bound; the vectors grow by doubling.
 void ElementArray::growTo(size_t slots) {

@@ -62,7 +62,7 @@ public:
 
 private:
     friend class Element;
-    [[noreturn]] static void throwNotLoaded();
+    [[noreturn, gnu::cold]] static void throwNotLoaded();
     void growTo(size_t slots);
     Element& makeMember(int16_t index);
     // The bit sets cover every slot there has been, so that setting a bit never grows them.
