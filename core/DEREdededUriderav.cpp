@@ -18,32 +18,13 @@ namespace corvane::core {
 
 namespace {
 
-// The arrays of each run-time group, in the order Clear unloads them at one index.
+// The arrays of the quick-access and tab-strip groups, in the order Clear unloads them at one
+// index; the category and item groups are the body's (core/BodyArrays.h).
 constexpr std::array<std::string_view, 3> QuickAccessGroup{"RibbonTopImage", "RibbonTop_over",
                                                            "TBMouse"};
 constexpr std::array<std::string_view, 8> TabStripGroup{
     "Tab_caption",   "Tab_left",        "Tab_center",     "Tab_right",
     "Tab_left_over", "Tab_center_over", "Tab_right_over", "TabMouse"};
-constexpr std::array<std::string_view, 11> CategoryGroup{
-    "Cat_Left_off",   "Cat_Left_on",   "Cat_Right_off", "Cat_Right_on",
-    "Cat_Center_off", "Cat_Center_on", "Cat_Caption",   "CatMouse",
-    "Cat_Dlg",        "Cat_Dlg_on",    "Cat_Dlg_over"};
-constexpr std::array<std::string_view, 16> ItemGroup{"Button_left",
-                                                     "Button_center",
-                                                     "Button_right",
-                                                     "Button_left_over",
-                                                     "Button_center_over",
-                                                     "Button_right_over",
-                                                     "Button_Caption",
-                                                     "Button_Icon",
-                                                     "Button_Text",
-                                                     "Glip_on",
-                                                     "Glip_off",
-                                                     "ButMouse",
-                                                     "txtBox",
-                                                     "cboBox",
-                                                     "datePick",
-                                                     "progBar"};
 
 }  // namespace
 
@@ -136,21 +117,22 @@ void DEREdededUriderav::Clear() {
     }
     // 6.-8. The tab strip, category and item groups, index by index. The group's members are
     // loaded together, so their upper bounds agree; taking the highest one also removes a member
-    // that a failed step left behind in one array.
-    auto unloadGroup = [&](std::span<const std::string_view> group) {
+    // that a failed step left behind in one array. The category and item groups unload in the
+    // order the layout pass unloads them.
+    auto unloadGroup = [&](std::span<host::ElementArray* const> group) {
         int16_t top = 0;
-        for (std::string_view name : group) {
-            top = std::max(top, surface_->array(std::string(name)).ubound());
-        }
+        for (const host::ElementArray* a : group) top = std::max(top, a->ubound());
         for (int i = 1; i <= top; ++i) {
-            for (std::string_view name : group) {
-                step([&] { surface_->array(std::string(name)).unload(i); });
-            }
+            for (host::ElementArray* a : group) step([&] { a->unload(i); });
         }
     };
-    unloadGroup(TabStripGroup);
-    unloadGroup(CategoryGroup);
-    unloadGroup(ItemGroup);
+    std::array<host::ElementArray*, TabStripGroup.size()> tabStrip{};
+    for (size_t a = 0; a < TabStripGroup.size(); ++a) {
+        tabStrip[a] = &surface_->array(TabStripGroup[a]);
+    }
+    unloadGroup(tabStrip);
+    unloadGroup(body_->cat.all);
+    unloadGroup(body_->item.all);
 }
 
 host::Variant DEREdededUriderav::get(std::string_view name, const host::Args& args) {
