@@ -3,6 +3,8 @@
 #   bash corvane.sh demo       build, then run the main job (render and show the demo ribbon)
 #   bash corvane.sh test       build and run every test
 #   bash corvane.sh sanitize   build and run every test under AddressSanitizer and UBSan
+#   bash corvane.sh release    a plain Release build without tests in a folder outside the tree,
+#                              warnings as errors, then the demo rendered from another folder
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,7 +32,7 @@ install_missing() {
 build() {  # build DIR [cmake options]
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=ON \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-O0" "$@" >/dev/null
     cmake --build "$dir" -j"$JOBS"
 }
@@ -57,8 +59,22 @@ case "$cmd" in
         build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
         ;;
+    release)
+        install_missing
+        # What a user's plain build does, in a folder outside the source tree.
+        dir=${TMPDIR:-/tmp}/corvane-release
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            -DCORVANE_WERROR=ON >/dev/null
+        cmake --build "$dir" -j"$JOBS"
+        scratch=$(mktemp -d)
+        trap 'rm -rf "$scratch"' EXIT
+        (cd "$scratch" && QT_QPA_PLATFORM=offscreen "$dir/tools/corvane" demo)
+        for theme in blue black silver; do
+            [ -s "$scratch/out/demo-$theme.png" ] || { echo "no out/demo-$theme.png" >&2; exit 1; }
+        done
+        ;;
     *)
-        echo "usage: bash corvane.sh demo|test|sanitize" >&2
+        echo "usage: bash corvane.sh demo|test|sanitize|release" >&2
         exit 2
         ;;
 esac

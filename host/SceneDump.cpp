@@ -162,8 +162,11 @@ void addKindFields(Line& line, const Element& e) {
     switch (e.kind()) {
         case ElementKind::Image:
             if (const PictureRef& p = e.picture()) {
-                line.raw("picture", "[" + std::to_string(p->width()) + "," +
-                                        std::to_string(p->height()) + "]");
+                line.raw("picture", std::string("[")
+                                        .append(std::to_string(p->width()))
+                                        .append(",")
+                                        .append(std::to_string(p->height()))
+                                        .append("]"));
                 line.str("source", p->source());
             } else {
                 line.null("picture").null("source");

@@ -172,7 +172,7 @@ void replaceFileAtomically(const std::string& path, std::string_view text, mode_
     const std::string dir = folderOf(path);
     // The new file lives in the same folder so that the rename stays on one file system and is
     // atomic; its name starts with a dot so that folder listings pass over a leftover.
-    std::string temp = joinPath(dir, "." + baseNameOf(path) + ".XXXXXX");
+    std::string temp = joinPath(dir, std::string(".").append(baseNameOf(path)).append(".XXXXXX"));
     FileDescriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0) fail(err::FileAccess, "cannot create a file in", dir, errno);
 

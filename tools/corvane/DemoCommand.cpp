@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* DemoRelative = "examples/demo.script";
+constexpr const char* BuiltInDemoName = "demo.script (built in)";
 constexpr const char* OutFolder = "out";
 
 struct ThemeRun {
@@ -53,20 +54,13 @@ int countErrorLines(const std::string& output) {
 
 }  // namespace
 
-std::string findDemoScript() {
+DemoScript findDemoScript() {
     std::error_code ec;
-    if (fs::is_regular_file(DemoRelative, ec)) return DemoRelative;
-    // The binary sits in a build folder inside the source tree (build/tools/corvane).
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = exe.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up) {
-        const fs::path candidate = dir / DemoRelative;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
+    if (fs::is_regular_file(DemoRelative, ec)) {
+        DemoScript found{DemoRelative, {}};
+        if (readTextFile(DemoRelative, found.text)) return found;
     }
-    return {};
+    return {BuiltInDemoName, std::string(builtInDemoScript())};
 }
 
 int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -79,13 +73,9 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return ExitStopped;
         }
     }
-    const std::string scriptPath = findDemoScript();
-    std::string text;
-    if (scriptPath.empty() || !readTextFile(scriptPath, text)) {
-        err << "corvane: cannot find " << DemoRelative
-            << " (run the demo from the source folder)\n";
-        return ExitStopped;
-    }
+    const DemoScript demo = findDemoScript();
+    const std::string& scriptPath = demo.path;
+    const std::string& text = demo.text;
     if (!haveView()) {
         err << "corvane: the demo renders PNG pictures, which needs the Qt view, and this build "
                "has none; `corvane run "

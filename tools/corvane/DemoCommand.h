@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::cli {
@@ -12,8 +13,16 @@ namespace corvane::cli {
 // args are those after "demo"; returns the exit status.
 int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The demo script: examples/demo.script under the current folder, else next to the source tree
-// the running binary was built in. "" when there is none.
-std::string findDemoScript();
+// The demo script's text compiled into the runner.
+std::string_view builtInDemoScript();
+
+struct DemoScript {
+    std::string path;  // what messages name the script by
+    std::string text;
+};
+
+// The demo script: examples/demo.script under the current folder when there is one, so an
+// edited copy can be tried, else the copy built into the runner.
+DemoScript findDemoScript();
 
 }  // namespace corvane::cli

@@ -26,7 +26,7 @@ int32_t EchoingMenuPresenter::present(const host::MenuView& menu) {
 
 std::string EchoingMenuPresenter::menuLine(const host::MenuView& menu, int32_t chosen) {
     std::string line = "menu";
-    if (!menu.entries.empty()) line += " " + menu.describe();
+    if (!menu.entries.empty()) line.append(" ").append(menu.describe());
     const host::MenuEntryView* entry = chosen ? findEntry(menu.entries, chosen) : nullptr;
     line += entry ? " -> " + quoteString(entry->caption()) : " -> dismissed";
     return line;

@@ -16,8 +16,10 @@ HostParam opt(std::string name, Variant def = {}) {
 }
 
 const std::vector<HostCommandInfo>& table() {
-    const Variant left = Variant(int16_t(1));
-    const Variant none = Variant(int16_t(0));
+    // Made in place for each entry: copying one shared Variant here trips a false
+    // maybe-uninitialized warning of g++ 12 at -O3.
+    const auto left = [] { return Variant(int16_t(1)); };
+    const auto none = [] { return Variant(int16_t(0)); };
     static const std::vector<HostCommandInfo> commands = {
         {HostCommand::Control, "Host.Control", {req("name")}, false},
         {HostCommand::Load, "Host.Load", {req("file")}, false},
@@ -28,10 +30,16 @@ const std::vector<HostCommandInfo>& table() {
          "Host.ImageList.Add",
          {req("key"), req("width"), opt("height")},
          false},
-        {HostCommand::MouseMove, "Host.MouseMove", {req("x"), req("y"), opt("button", none)}, true},
-        {HostCommand::MouseDown, "Host.MouseDown", {req("x"), req("y"), opt("button", left)}, true},
-        {HostCommand::MouseUp, "Host.MouseUp", {req("x"), req("y"), opt("button", left)}, true},
-        {HostCommand::Click, "Host.Click", {req("x"), req("y"), opt("button", left)}, true},
+        {HostCommand::MouseMove,
+         "Host.MouseMove",
+         {req("x"), req("y"), opt("button", none())},
+         true},
+        {HostCommand::MouseDown,
+         "Host.MouseDown",
+         {req("x"), req("y"), opt("button", left())},
+         true},
+        {HostCommand::MouseUp, "Host.MouseUp", {req("x"), req("y"), opt("button", left())}, true},
+        {HostCommand::Click, "Host.Click", {req("x"), req("y"), opt("button", left())}, true},
         {HostCommand::DblClick, "Host.DblClick", {req("x"), req("y")}, true},
         {HostCommand::MenuChoose, "Host.MenuChoose", {req("caption")}, false},
         {HostCommand::MenuDismiss, "Host.MenuDismiss", {}, false},

@@ -17,7 +17,7 @@ std::string describeObject(const host::ObjectRef& object) {
         return "[Picture " + std::to_string(picture->width()) + "x" +
                std::to_string(picture->height()) + " " + quoteString(picture->source()) + "]";
     }
-    return "[" + object->typeName() + "]";
+    return std::string("[").append(object->typeName()).append("]");
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::string formatValue(const host::Variant& value) {
         case VarType::String:
             return quoteString(value.toString());
         case VarType::Date:
-            return "#" + host::isoDate(value.toDate()) + "#";
+            return std::string("#").append(host::isoDate(value.toDate())).append("#");
         case VarType::Object: {
             const host::ObjectRef object = value.toObject();
             return object ? describeObject(object) : "Nothing";
@@ -63,7 +63,7 @@ std::string formatValue(const host::Variant& value) {
 
 std::string eventLine(std::string_view name, const host::Args& args) {
     std::string out = "event " + std::string(name);
-    for (const host::Variant& a : args) out += " " + formatValue(a);
+    for (const host::Variant& a : args) out.append(" ").append(formatValue(a));
     return out;
 }
 

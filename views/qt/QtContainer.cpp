@@ -32,10 +32,10 @@ std::string literal(const host::Variant& v) {
         case host::VarType::String:
             return quoted(v.toString());
         case host::VarType::Date:
-            return "#" + host::isoDate(v.toDate()) + "#";
+            return std::string("#").append(host::isoDate(v.toDate())).append("#");
         case host::VarType::Object: {
             const host::ObjectRef object = v.toObject();
-            return object ? "[" + object->typeName() + "]" : "Nothing";
+            return object ? std::string("[").append(object->typeName()).append("]") : "Nothing";
         }
         default:
             return v.toString();
@@ -79,7 +79,7 @@ bool QtContainer::applyWindowRequest(host::Object& form, std::string_view event)
 
 std::string QtContainer::eventLine(std::string_view name, const host::Args& args) {
     std::string out = "event " + std::string(name);
-    for (const host::Variant& a : args) out += " " + literal(a);
+    for (const host::Variant& a : args) out.append(" ").append(literal(a));
     return out;
 }
 
