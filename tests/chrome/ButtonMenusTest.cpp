@@ -2,6 +2,7 @@
 // key a choice reports as ButtonClick, and entries that stay with the item they were added for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,27 @@ public:
 
     test::RecordingSite site;
     DEREdededUriderav control;
+};
+
+// LC_ALL for the life of the object: the case rules follow it.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old;
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedLocale() {
+        if (saved_) {
+            setenv("LC_ALL", saved_->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::optional<std::string> saved_;
 };
 
 // Menus go to a scripted presenter on the process's window services, owned by a window of our
@@ -254,6 +276,131 @@ TEST_F(ButtonMenus, EntriesStayWithTheirItem) {
     }
     menus.choose("Semicolon");
     EXPECT_EQ(r.show("a;b"), std::optional<std::string>("k"));
+}
+
+// Which stored entries a click gathers into the scratch list, in which order and how often, and
+// the menu built from them. Keys are compared as the user's locale lower-cases them, whole: no
+// folding ("ß" is not "ss"), bad bytes all read as the replacement character, and under tr_TR
+// "I" and "ı" are one letter and "İ" and "i" another.
+TEST_F(ButtonMenus, TheEntriesGatheredAndTheMenuBuiltFromThem) {
+    struct Entry {
+        std::string item, path, caption;
+        bool submenus = false;
+    };
+    struct Case {
+        const char* name;
+        const char* locale;
+        std::vector<Entry> entries;
+        const char* clicked;
+        std::vector<std::string> gathered;
+        const char* shown;
+    };
+    const std::vector<Entry> dotted = {
+        {"edit", "INFO", "Dotless", true}, {"edit", "info\\a", "A"},
+        {"edit", "\u0130NFO\\b", "B"},     {"edit", "\u0131nfo\\c", "C"},
+        {"edit", "info", "Dotted", true},
+    };
+    const std::vector<Case> cases = {
+        {"children follow their parent in the order added",
+         "C.UTF-8",
+         {{"file_new", "p", "P", true},
+          {"file_new", "q", "Q"},
+          {"file_new", "p\\a", "A"},
+          {"file_new", "p\\b", "B"}},
+         "file_new",
+         {"file_new|p\\|P|1", "file_new|p\\a\\|A|0", "file_new|p\\b\\|B|0", "file_new|q\\|Q|0"},
+         R"("P" {"A", "B"}, "Q")"},
+        {"keys that differ in case gather each other",
+         "C.UTF-8",
+         {{"file_new", "K", "One"},
+          {"file_new", "k", "Two"},
+          {"file_new", "Recent", "R", true},
+          {"file_new", "RECENT\\x", "X"},
+          {"file_new", "recent\\y", "Y"}},
+         "file_new",
+         {"file_new|K\\|One|0", "file_new|k\\|Two|0", "file_new|K\\|One|0", "file_new|k\\|Two|0",
+          "file_new|Recent\\|R|1", "file_new|RECENT\\x\\|X|0", "file_new|recent\\y\\|Y|0"},
+         R"("One", "Two", "One", "Two", "R" {"X", "Y"})"},
+        {"an entry added twice gathers twice",
+         "C.UTF-8",
+         {{"file_new", "p", "P", true}, {"file_new", "p\\a", "A"}, {"file_new", "p", "P", true}},
+         "file_new",
+         {"file_new|p\\|P|1", "file_new|p\\a\\|A|0", "file_new|p\\|P|1", "file_new|p\\|P|1",
+          "file_new|p\\a\\|A|0", "file_new|p\\|P|1"},
+         R"("P" {"A"}, "P" {}, "P" {"A"}, "P" {})"},
+        {"entries of another item under the same key are gathered, not shown",
+         "C.UTF-8",
+         {{"file_open", "p\\z", "Z"},
+          {"FILE_NEW", "p", "P", true},
+          {"file_open", "p", "Other", true},
+          {"file_new", "P\\a", "A"}},
+         "file_new",
+         {"file_open|p\\z\\|Z|0", "FILE_NEW|p\\|P|1", "file_open|p\\|Other|1",
+          "file_new|P\\a\\|A|0"},
+         R"("P" {"A"})"},
+        {"the other item's menu from the same entries",
+         "C.UTF-8",
+         {{"file_open", "p\\z", "Z"},
+          {"FILE_NEW", "p", "P", true},
+          {"file_open", "p", "Other", true},
+          {"file_new", "P\\a", "A"}},
+         "file_open",
+         {"file_open|p\\z\\|Z|0", "FILE_NEW|p\\|P|1", "file_open|p\\|Other|1",
+          "file_new|P\\a\\|A|0"},
+         R"("Other" {})"},
+        {"separators: trailing, spaced, deeper and empty keys",
+         "C.UTF-8",
+         {{"file_new", "x\\", "Exit"},
+          {"file_new", "p", "P", true},
+          {"file_new", "p \\a", "A"},
+          {"file_new", "p\\a\\c", "C"},
+          {"file_new", "", "Blank", true},
+          {"file_new", "\\q", "Q"}},
+         "file_new",
+         {"file_new|x\\|Exit|0", "file_new|p\\|P|1", "file_new|p \\a\\|A|0",
+          "file_new|p\\a\\c\\|C|0", "file_new|\\|Blank|1", "file_new|\\q\\|Q|0"},
+         R"("Exit", "P" {"A", "C", "C"}, "Blank" {"Q"})"},
+        {"lower-cased, not folded; bad bytes alike",
+         "C.UTF-8",
+         {{"file_new", "STRASSE", "S", true},
+          {"file_new", "stra\u00DFe\\a", "A"},
+          {"file_new", "\xFF", "Bad", true},
+          {"file_new", "\xFE\\b", "B"},
+          {"file_new", "\u212A", "Kelvin", true},
+          {"file_new", "k\\c", "C"},
+          {"file_new", "\u039F\u0394\u039F\u03A3", "Road", true},
+          {"file_new", "\u03BF\u03B4\u03BF\u03C2\\d", "D"}},
+         "file_new",
+         {"file_new|STRASSE\\|S|1", "file_new|\xFF\\|Bad|1", "file_new|\xFE\\b\\|B|0",
+          "file_new|\u212A\\|Kelvin|1", "file_new|k\\c\\|C|0",
+          "file_new|\u039F\u0394\u039F\u03A3\\|Road|1",
+          "file_new|\u03BF\u03B4\u03BF\u03C2\\d\\|D|0"},
+         R"("S" {}, "Bad" {"B"}, "Kelvin" {"C"}, "Road" {"D"})"},
+        {"Turkish I",
+         "tr_TR.UTF-8",
+         dotted,
+         "edit",
+         {"edit|INFO\\|Dotless|1", "edit|\u0131nfo\\c\\|C|0", "edit|info\\a\\|A|0",
+          "edit|\u0130NFO\\b\\|B|0", "edit|info\\|Dotted|1"},
+         R"("Dotless" {"C", "A", "B"}, "Dotted" {})"},
+        {"the same keys outside Turkish",
+         "en_US.UTF-8",
+         dotted,
+         "edit",
+         {"edit|INFO\\|Dotless|1", "edit|info\\a\\|A|0", "edit|info\\|Dotted|1",
+          "edit|INFO\\|Dotless|1", "edit|info\\a\\|A|0", "edit|info\\|Dotted|1"},
+         R"("Dotless" {"A"}, "Dotted" {}, "Dotless" {"A"}, "Dotted" {})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLocale locale(c.locale);
+        Ribbon r({"file_new", "file_open", "edit"});
+        for (const Entry& e : c.entries) r.addMenu(e.item, e.path, e.caption, e.submenus);
+        menus.dismiss();
+        EXPECT_EQ(r.show(c.clicked), std::optional<std::string>(""));
+        EXPECT_EQ(r.control.surface().single("cboMenus1").entries(), c.gathered);
+        EXPECT_EQ(shownMenu(), c.shown);
+    }
 }
 
 TEST_F(ButtonMenus, AnItemWithoutEntriesOpensNothing) {
