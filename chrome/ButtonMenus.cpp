@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "chrome/clsMenu.h"
@@ -28,10 +29,11 @@ constexpr std::string_view PathSeparator = "\\";
 // The flag field of a top-level entry that opens a submenu.
 constexpr std::string_view HasSubMenus = "1";
 
-// Whether two texts are equal ignoring case; equal texts are equal in any case mapping, which
-// spares the mapping in the usual case.
-bool sameText(std::string_view a, std::string_view b) {
-    return a == b || lowerCase(a) == lowerCase(b);
+// Whether a text equals the one whose key is given, ignoring case; equal texts are equal in any
+// case mapping, which spares the mapping in the usual case.
+bool sameText(const CaseKeys& keys, std::string_view text, std::string_view other,
+              const std::string& otherKey) {
+    return text == other || keys.key(text) == otherKey;
 }
 
 bool cutsEntries(char c) {
@@ -147,9 +149,11 @@ void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string&
     // 1. The first item with this identifier, ignoring case; without one nothing is stored.
     int item = -1;
     step([&] {
+        const CaseKeys keys;
+        const std::string wanted = keys.key(zID);
         const int count = std::min<int>(state_.itemCount, int(state_.items.size()));
         for (int i = 0; i < count; ++i) {
-            if (sameText(state_.items[size_t(i)].ID, zID)) {
+            if (sameText(keys, state_.items[size_t(i)].ID, zID, wanted)) {
                 item = i;
                 return;
             }
@@ -173,6 +177,9 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     host::Element& scratch = surface_->single("cboMenus1");
     std::string itemId;
     step([&] { itemId = surface_->array("ButMouse")[k].tag(); });
+    // Every comparison of this menu follows the locale the environment names now.
+    const CaseKeys caseKeys;
+    const std::string itemKey = caseKeys.key(itemId);
 
     // 1. The scratch list starts empty.
     step([&] { scratch.clearItems(); });
@@ -181,24 +188,27 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     // key, and the entry itself, in the order they were added. A child entry gathers nothing,
     // since no path's first key holds a "\". Keys and captions were cut at ";" when stored, so
     // each gathered entry is whole and goes to the scratch list as it is.
+    // The entries are filed once under the case key of their first key, in the order they were
+    // added, so that each of the item's entries finds what it gathers in one lookup instead of
+    // comparing itself with every stored entry. An entry that cannot be read is filed as an
+    // empty one, under the empty key.
     int storedCount = 0;
     step([&] { storedCount = stored.listCount(); });
     std::vector<std::string> texts(size_t(std::max(storedCount, 0)));
     std::vector<MenuEntry> entries(texts.size());
-    std::vector<std::string> firstKeys(texts.size());
+    std::unordered_map<std::string, std::vector<size_t>> byFirstKey;
     for (size_t e = 0; e < texts.size(); ++e) {
         step([&] {
             texts[e] = stored.item(int(e));
             entries[e] = readEntry(texts[e]);
-            firstKeys[e] = Token(entries[e].path, 1, PathSeparator);
         });
+        byFirstKey[caseKeys.key(Token(entries[e].path, 1, PathSeparator))].push_back(e);
     }
     for (const MenuEntry& owner : entries) {
-        if (!sameText(owner.itemId, itemId)) continue;
-        for (size_t f = 0; f < entries.size(); ++f) {
-            if (!sameText(firstKeys[f], owner.path)) continue;
-            step([&] { scratch.addItem(texts[f]); });
-        }
+        if (!sameText(caseKeys, owner.itemId, itemId, itemKey)) continue;
+        const auto below = byFirstKey.find(caseKeys.key(owner.path));
+        if (below == byFirstKey.end()) continue;
+        for (size_t f : below->second) step([&] { scratch.addItem(texts[f]); });
     }
 
     // 3. The top menu, with the key table emptied for this menu.
@@ -217,7 +227,7 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     for (int f = 0; f < gathered; ++f) {
         step([&] {
             const MenuEntry entry = readEntry(scratch.item(f));
-            if (!sameText(entry.itemId, itemId)) return;
+            if (!sameText(caseKeys, entry.itemId, itemId, itemKey)) return;
             TextList keys;
             const int levels = SplitOneBased(entry.path, PathSeparator, -1, keys);
             if (levels >= 2) {

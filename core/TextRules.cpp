@@ -229,6 +229,19 @@ std::string properCase(std::string_view text, std::string_view localeName) {
     return properIn(text, icuLocale(localeName));
 }
 
+struct CaseKeys::Locale {
+    icu::Locale icu;
+};
+
+CaseKeys::CaseKeys() : CaseKeys(caseLocaleName()) {}
+CaseKeys::CaseKeys(std::string_view localeName)
+    : locale_(std::make_unique<Locale>(Locale{icuLocale(localeName)})) {}
+CaseKeys::~CaseKeys() = default;
+
+std::string CaseKeys::key(std::string_view text) const {
+    return lowerIn(text, locale_->icu);
+}
+
 bool IsNumeric(std::string_view text) {
     return IsNumeric(text, numberLocaleName());
 }

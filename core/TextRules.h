@@ -2,6 +2,7 @@
 // lists, caption normalising, list lookups and the permission rule, all in the user's locale.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,27 @@ std::string lowerCase(std::string_view text);
 std::string lowerCase(std::string_view text, std::string_view localeName);
 std::string properCase(std::string_view text);
 std::string properCase(std::string_view text, std::string_view localeName);
+
+// Keys for comparing many texts without regard to case: a text's key is its lowerCase in the
+// locale the object was made for, so two texts are equal ignoring case exactly when their keys
+// are. The locale is read from the environment and built once, when the object is made, so a
+// batch of comparisons costs one case mapping per text; make a new object to follow a changed
+// environment.
+class CaseKeys {
+public:
+    // The user's locale, as lowerCase(text) reads it now.
+    CaseKeys();
+    explicit CaseKeys(std::string_view localeName);
+    ~CaseKeys();
+    CaseKeys(const CaseKeys&) = delete;
+    CaseKeys& operator=(const CaseKeys&) = delete;
+
+    std::string key(std::string_view text) const;
+
+private:
+    struct Locale;
+    std::unique_ptr<Locale> locale_;
+};
 
 // True when the text reads completely as a number in the user's locale, or in a named one:
 // surrounding blanks, an optional sign, ASCII digits with the locale's group separators between

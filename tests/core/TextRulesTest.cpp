@@ -220,6 +220,50 @@ TEST(TextRulesLocale, CaseMappingFollowsTheLocale) {
     EXPECT_EQ(FindInList(TextList{0, {"KIR"}}, "kir"), -1);
 }
 
+// A case key is the text lower-cased in the key's locale, so keys are equal exactly when the
+// lower-cased texts are: not folded, context-sensitive where the mapping is, and bad bytes all
+// the replacement character.
+TEST(TextRulesLocale, CaseKeysAreTheLowerCaseOfTheirLocale) {
+    const struct {
+        const char* locale;
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"C", "Recent", "RECENT", true},
+        {"C", "STRASSE", "stra\u00DFe", false},
+        {"C", "\u212A", "k", true},                   // the Kelvin sign
+        {"C", "\u039F\u03A3", "\u03BF\u03C2", true},  // final sigma at the end
+        {"C", "\u03A3\u039F", "\u03C3\u03BF", true},  // ... and not elsewhere
+        {"C", "\xFF", "\xFE", true},                  // both U+FFFD
+        {"C", "\u0130", "i", false},                  // "i" and a combining dot
+        {"tr_TR.UTF-8", "\u0130NFO", "info", true},
+        {"tr_TR.UTF-8", "INFO", "\u0131nfo", true},
+        {"tr_TR.UTF-8", "INFO", "info", false},
+        {"az_AZ", "I", "\u0131", true},
+        {"lt_LT", "\u00CC", "i\u0307\u0300", true},
+        {"de_DE@euro", "\u00C4", "\u00E4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.a + " / " + c.b);
+        const CaseKeys keys(c.locale);
+        EXPECT_EQ(keys.key(c.a), lowerCase(c.a, c.locale));
+        EXPECT_EQ(keys.key(c.b), lowerCase(c.b, c.locale));
+        EXPECT_EQ(keys.key(c.a) == keys.key(c.b), c.same);
+    }
+}
+
+// The user's locale is read when the keys are made; later keys follow a changed environment.
+TEST(TextRulesLocale, CaseKeysReadTheEnvironmentWhenMade) {
+    std::optional<CaseKeys> turkish;
+    {
+        LocaleEnvironment env{{"LANG", "tr_TR.UTF-8"}};
+        turkish.emplace();
+    }
+    LocaleEnvironment env{{"LC_ALL", "en_US.UTF-8"}};
+    EXPECT_EQ(turkish->key("I"), "\u0131");
+    EXPECT_EQ(CaseKeys().key("I"), "i");
+}
+
 TEST(TextRulesLocale, LocaleNamesComeFromTheEnvironmentInPosixOrder) {
     const struct {
         const char* name;
