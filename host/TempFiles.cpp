@@ -1,12 +1,17 @@
-// Temporary and saved files on POSIX: exclusive creation, whole-file I/O, atomic replacement.
+// Temporary and saved files on POSIX: exclusive creation, whole-file I/O, atomic replacement
+// with the mode a document keeps and the clearing of leftovers from killed saves.
 #include "host/TempFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
 
 #include "host/HostError.h"
 
@@ -73,6 +78,92 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+    throw HostError(err::FileAccess,
+                    standardDescription(err::FileAccess) + ": '" + path + "' " + why);
+}
+
+std::string sizeText(size_t bytes) {
+    constexpr size_t MB = size_t(1) << 20;
+    return bytes % MB == 0 ? std::to_string(bytes / MB) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// The process's umask. Linux shows it in /proc/self/status, which reads it without changing it;
+// elsewhere it is set and put back at once, which no thread of this library races with.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        char* end = nullptr;
+        const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+        if (end != line.c_str() + 6 && mask <= 0777) return mode_t(mask);
+        break;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The permissions of the regular file at path, or those of a new document when there is none.
+// A link in the path's place is replaced by the file, so its target's mode does not count; the
+// set-id and sticky bits mean nothing for a document and are not carried over.
+mode_t documentMode(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return 0666 & ~currentUmask();
+}
+
+// mkstemp's names: the template's six X become letters and digits.
+constexpr size_t UniqueChars = 6;
+
+bool isAsciiAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "." + base + "." + six letters or digits: the name replaceFileAtomically gives its new file.
+bool isNewFileName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + 2 + UniqueChars || name[0] != '.' ||
+        name.substr(1, base.size()) != base || name[base.size() + 1] != '.') {
+        return false;
+    }
+    for (char c : name.substr(base.size() + 2)) {
+        if (!isAsciiAlnum(c)) return false;
+    }
+    return true;
+}
+
+// A save runs for seconds at most; a new file older than this was left by one that was killed.
+constexpr time_t StaleAfterSeconds = 3600;
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// Removes the new files that killed saves of base left in dir. Only regular files of this user
+// with exactly that name and older than an hour go, since a younger one may belong to a save
+// still running; nothing is followed, and a failure leaves the file for a later save.
+void removeStaleNewFiles(const std::string& dir, const std::string& base) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unique_ptr<DIR, DirCloser> listing(::fdopendir(fd));
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    // The names are gathered first, since removing entries during the listing may change it.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (isNewFileName(entry->d_name, base)) names.emplace_back(entry->d_name);
+    }
+    const time_t cutoff = std::time(nullptr) - StaleAfterSeconds;
+    for (const std::string& name : names) {
+        struct stat st;
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_mtime >= cutoff) continue;
+        ::unlinkat(fd, name.c_str(), 0);
+    }
+}
+
 }  // namespace
 
 std::string temporaryFolder() {
@@ -131,13 +222,24 @@ void writeFile(const std::string& path, std::string_view text) {
     writeBytes(path, text.data(), text.size());
 }
 
-std::string readTextFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::string readTextFile(const std::string& path, size_t maxBytes) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer; what is opened is then checked
+    // on its descriptor before a byte is read, so no FIFO or device is ever read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         int code = errno;
         fail(code == ENOENT ? err::FileNotFound : err::FileAccess, "cannot open", path, code);
     }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) fail(err::FileAccess, "cannot read", path, errno);
+    if (!S_ISREG(st.st_mode)) refuse(path, "is not a regular file");
+    const std::string tooLarge = "is larger than " + sizeText(maxBytes);
+    if (uint64_t(st.st_size) > maxBytes) refuse(path, tooLarge);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
     std::string text;
+    text.reserve(size_t(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -146,13 +248,15 @@ std::string readTextFile(const std::string& path) {
             fail(err::FileAccess, "cannot read", path, errno);
         }
         if (n == 0) break;
+        // A file that grows while it is read, or one that reports no size, is held to the bound.
+        if (size_t(n) > maxBytes - text.size()) refuse(path, tooLarge);
         text.append(buffer, size_t(n));
     }
     return text;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::string text = readTextFile(path);
+std::vector<uint8_t> readFile(const std::string& path, size_t maxBytes) {
+    std::string text = readTextFile(path, maxBytes);
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -168,11 +272,15 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-void replaceFileAtomically(const std::string& path, std::string_view text, mode_t mode) {
+void replaceFileAtomically(const std::string& path, std::string_view text,
+                           std::optional<mode_t> mode) {
     const std::string dir = folderOf(path);
+    const std::string base = baseNameOf(path);
+    removeStaleNewFiles(dir, base);
+    const mode_t finalMode = mode ? *mode : documentMode(path);
     // The new file lives in the same folder so that the rename stays on one file system and is
     // atomic; its name starts with a dot so that folder listings pass over a leftover.
-    std::string temp = joinPath(dir, std::string(".").append(baseNameOf(path)).append(".XXXXXX"));
+    std::string temp = joinPath(dir, std::string(".").append(base).append(".XXXXXX"));
     FileDescriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0) fail(err::FileAccess, "cannot create a file in", dir, errno);
 
@@ -180,7 +288,8 @@ void replaceFileAtomically(const std::string& path, std::string_view text, mode_
         ::unlink(temp.c_str());
         fail(err::FileAccess, what, path, code);
     };
-    if (::fchmod(fd.get(), mode) != 0) abandon("cannot set the mode of", errno);
+    // mkstemp made the file private; it gets its final mode before any byte is in it.
+    if (::fchmod(fd.get(), finalMode) != 0) abandon("cannot set the mode of", errno);
     if (!writeAll(fd.get(), text.data(), text.size())) abandon("cannot write", errno);
     if (::fsync(fd.get()) != 0) abandon("cannot flush", errno);
     if (fd.close() != 0) abandon("cannot write", errno);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <sys/types.h>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +33,15 @@ std::string joinPath(std::string_view folder, std::string_view name);
 void writeFile(const std::string& path, std::span<const uint8_t> bytes);
 void writeFile(const std::string& path, std::string_view text);
 
-// The whole content of a file. Error 53 when it does not exist, 75 when it cannot be read.
-std::vector<uint8_t> readFile(const std::string& path);
-std::string readTextFile(const std::string& path);
+// What a whole-file read takes at most: far more than any file the controls keep, far less than
+// a device or a runaway file would feed.
+inline constexpr size_t MaxReadBytes = size_t(64) << 20;
+
+// The whole content of a file. Error 53 when it does not exist, 75 when it cannot be read, is no
+// regular file (a FIFO or a device is refused before a byte is read) or holds more than
+// maxBytes.
+std::vector<uint8_t> readFile(const std::string& path, size_t maxBytes = MaxReadBytes);
+std::string readTextFile(const std::string& path, size_t maxBytes = MaxReadBytes);
 
 // Deletes a file. Error 53 when it does not exist, 75 when it cannot be deleted.
 void removeFile(const std::string& path);
@@ -44,7 +52,12 @@ bool fileExists(const std::string& path);
 // never a part: the text goes into a new file created exclusively in the same folder, is
 // flushed to disk and renamed over path. On failure the new file is removed, path is left as it
 // was, and error 75 is raised.
-void replaceFileAtomically(const std::string& path, std::string_view text, mode_t mode = 0644);
+// The file gets mode when one is given. Without one it keeps the permissions of the regular file
+// it replaces, and a new file gets 0666 less the umask, as any new document does.
+// A save that was killed before its rename leaves its new file behind under a hidden name; each
+// save removes such leftovers of the same target once they are an hour old.
+void replaceFileAtomically(const std::string& path, std::string_view text,
+                           std::optional<mode_t> mode = std::nullopt);
 
 // Creates folder and its missing parents with mode (an existing folder is fine). Error 75.
 void makeFolders(const std::string& folder, mode_t mode = 0700);

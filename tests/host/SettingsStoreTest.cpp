@@ -48,6 +48,11 @@ TEST_F(SettingsStoreTest, FileLivesUnderTheConfigurationFolder) {
     struct stat st {};
     ASSERT_EQ(::stat(SettingsStore().filePath("Corvane").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Settings stay private even over a file someone made readable.
+    ASSERT_EQ(::chmod(SettingsStore().filePath("Corvane").c_str(), 0644), 0);
+    SettingsStore().SaveSetting("Corvane", "click", "tab", "view");
+    ASSERT_EQ(::stat(SettingsStore().filePath("Corvane").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SettingsStoreTest, DefaultFolderFollowsTheEnvironment) {

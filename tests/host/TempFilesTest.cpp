@@ -1,7 +1,11 @@
-// Temporary folder, exclusive unique files, whole-file I/O errors and atomic replacement.
+// Temporary folder, exclusive unique files, whole-file I/O errors and atomic replacement: the
+// mode a replaced file ends with and the leftovers of killed saves it clears.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <optional>
 
 #include "ScratchFolder.h"
 #include "host/HostError.h"
@@ -26,6 +30,27 @@ int errorNumber(F&& f) {
         return e.number();
     }
     return 0;
+}
+
+// Sets the umask for one scope.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+    ~UmaskScope() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// Moves the access and change times of path, or of the link itself, secondsAgo into the past.
+void age(const std::string& path, int secondsAgo) {
+    timespec times[2];
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+    times[0].tv_sec -= secondsAgo;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 }  // namespace
@@ -95,11 +120,97 @@ TEST(TempFiles, WriteReadRemoveRoundTrip) {
 TEST(TempFiles, AtomicReplacementLeavesOnlyTheTarget) {
     ScratchFolder scratch;
     const std::string path = scratch.file("bag.json");
-    replaceFileAtomically(path, "first", 0640);
-    replaceFileAtomically(path, "second", 0600);
+    replaceFileAtomically(path, "first");
+    replaceFileAtomically(path, "second");
     EXPECT_EQ(readTextFile(path), "second");
-    EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(scratch.list(), std::vector<std::string>{"bag.json"});
+}
+
+TEST(TempFiles, ReplacementKeepsTheModeOfTheFileItReplaces) {
+    struct Case {
+        const char* name;
+        std::optional<mode_t> existing;  // the mode of the file replaced, if there is one
+        mode_t umask;
+        std::optional<mode_t> requested;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"over a private file", 0600, 022, std::nullopt, 0600},
+        {"over a group-readable file", 0640, 022, std::nullopt, 0640},
+        {"over an executable file", 0750, 077, std::nullopt, 0750},
+        {"new, the usual umask", std::nullopt, 022, std::nullopt, 0644},
+        {"new, a private umask", std::nullopt, 077, std::nullopt, 0600},
+        {"new, a group umask", std::nullopt, 002, std::nullopt, 0664},
+        {"new, no umask", std::nullopt, 0, std::nullopt, 0666},
+        {"a requested mode over a readable file", 0644, 022, 0600, 0600},
+        {"a requested mode, new", std::nullopt, 0, 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const std::string path = scratch.file("bag.json");
+        if (c.existing) {
+            writeFile(path, std::string_view("old"));
+            ASSERT_EQ(::chmod(path.c_str(), *c.existing), 0);
+        }
+        {
+            UmaskScope mask(c.umask);
+            if (c.requested)
+                replaceFileAtomically(path, "new", *c.requested);
+            else
+                replaceFileAtomically(path, "new");
+        }
+        EXPECT_EQ(readTextFile(path), "new") << c.name;
+        EXPECT_EQ(modeOf(path), c.expected) << c.name;
+    }
+}
+
+TEST(TempFiles, ReplacementRemovesOnlyStaleLeftoversOfItsTarget) {
+    ScratchFolder scratch;
+    const int hour = 3600;
+    struct Entry {
+        const char* name;
+        int secondsOld;
+        bool removed;
+    };
+    const Entry files[] = {
+        {".bag.json.Ab12Cd", hour + 60, true},  {".bag.json.zZ09yY", 3 * 24 * hour, true},
+        {".bag.json.Fresh1", 60, false},  // may belong to a save still running
+        {".bag.json.Ab12C", hour + 60, false},  {".bag.json.Ab12Cde", hour + 60, false},
+        {".bag.json.Ab-2Cd", hour + 60, false}, {".bag.json.Ab12Cd.tmp", hour + 60, false},
+        {"bag.json.Ab12Cd", hour + 60, false},  {".other.json.Ab12Cd", hour + 60, false},
+        {".bag.jsonXAb12Cd", hour + 60, false},
+    };
+    for (const Entry& f : files) {
+        writeFile(scratch.file(f.name), std::string_view("partial"));
+        age(scratch.file(f.name), f.secondsOld);
+    }
+    // Names of the pattern that are no regular files stay, and no link is followed.
+    const std::string outside = scratch.file("outside");
+    writeFile(outside, std::string_view("keep"));
+    age(outside, 2 * hour);
+    ASSERT_EQ(::symlink(outside.c_str(), scratch.file(".bag.json.Link12").c_str()), 0);
+    age(scratch.file(".bag.json.Link12"), 2 * hour);
+    makeFolders(scratch.file(".bag.json.Dir123"));
+    age(scratch.file(".bag.json.Dir123"), 2 * hour);
+    // Another user's file of the pattern stays; only root can make one to show it.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        writeFile(scratch.file(".bag.json.Other1"), std::string_view("theirs"));
+        ASSERT_EQ(::lchown(scratch.file(".bag.json.Other1").c_str(), 65534, 65534), 0);
+        age(scratch.file(".bag.json.Other1"), 2 * hour);
+    }
+
+    replaceFileAtomically(scratch.file("bag.json"), "saved");
+
+    std::vector<std::string> expected = {"bag.json", "outside", ".bag.json.Link12",
+                                         ".bag.json.Dir123"};
+    if (asRoot) expected.push_back(".bag.json.Other1");
+    for (const Entry& f : files) {
+        if (!f.removed) expected.push_back(f.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(scratch.list(), expected);
+    EXPECT_EQ(readTextFile(outside), "keep");
 }
 
 TEST(TempFiles, FailedAtomicReplacementCleansUp) {
