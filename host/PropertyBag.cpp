@@ -211,6 +211,123 @@ Json valueToJson(const Variant& v) {
 
 // ---- Reading JSON -------------------------------------------------------------------------
 
+// A saved bag nests four levels (document, properties, value, font or picture); deeper input is
+// refused before it is built, since the JSON values copy and compare their members recursively.
+constexpr size_t MaxDepth = 64;
+
+// The position, counted from 1 as the parser counts, of the first bracket that opens a level
+// beyond MaxDepth, or 0. The scan knows strings and their escapes and nothing else: up to the
+// first fault the parser finds, it sees the same brackets the parser does.
+size_t tooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) return i + 1;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// The library's message without its "[json.exception.parse_error.N] " tag, and cut short at a
+// character's start, since it quotes the text read last, which can be most of the file.
+std::string libraryReason(std::string message) {
+    constexpr size_t MaxReason = 200;
+    if (size_t tag = message.find("] "); tag != std::string::npos) message.erase(0, tag + 2);
+    if (message.size() > MaxReason) {
+        size_t cut = MaxReason;
+        while (cut > 0 && (uint8_t(message[cut]) & 0xC0) == 0x80) --cut;
+        message.resize(cut);
+        message += "...";
+    }
+    return message;
+}
+
+// Builds the document from the parser's events. Every fault the parser finds, a number beyond
+// a double's range as well as a syntax error, then comes with its byte position, where parsing
+// straight into a value would raise some of them as exceptions that carry none.
+class DocumentBuilder {
+public:
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(Json::number_integer_t v) { return add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(v); }
+    bool string(Json::string_t& v) { return add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(Json::string_t& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& e) {
+        errorPosition_ = position;
+        errorText_ = e.what();
+        return false;
+    }
+
+    bool failed() const { return errorPosition_ != 0; }
+    size_t errorPosition() const { return errorPosition_; }
+    const std::string& errorText() const { return errorText_; }
+    Json take() { return std::move(root_); }
+
+private:
+    // Where the next value goes: the root, the end of the open array or the last key of the
+    // open object. An open container is the last member of its own container, which gains no
+    // member while it is open, so the pointers on the stack stay valid.
+    Json* place(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool add(Json value) {
+        place(std::move(value));
+        return true;
+    }
+    bool open(Json container) {
+        open_.push_back(place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;
+    Json::string_t key_;
+    size_t errorPosition_ = 0;
+    std::string errorText_;
+};
+
+// Versions are whole numbers; one beyond 64 bits is no older version either.
+bool readableVersion(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(kFormatVersion);
+    return v.is_number_integer() && v.get<int64_t>() <= kFormatVersion;
+}
+
 // Every fault of a document becomes error 321 naming where the document came from.
 class Reader {
 public:
@@ -225,15 +342,17 @@ public:
     }
 
     Json parse(std::string_view text) const {
-        try {
-            return Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            // Drop the library's "[json.exception.parse_error.N] " tag; the rest says what and
-            // where in lines and columns.
-            std::string reason = e.what();
-            if (size_t tag = reason.find("] "); tag != std::string::npos) reason.erase(0, tag + 2);
-            fail("is malformed at byte " + std::to_string(e.byte) + " (" + reason + ")");
+        if (const size_t at = tooDeepAt(text)) {
+            fail("is malformed at byte " + std::to_string(at) + " (values nested deeper than " +
+                 std::to_string(MaxDepth) + " levels)");
         }
+        DocumentBuilder builder;
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        if (builder.failed()) {
+            fail("is malformed at byte " + std::to_string(builder.errorPosition()) + " (" +
+                 libraryReason(builder.errorText()) + ")");
+        }
+        return builder.take();
     }
 
     int64_t integer(const std::string& key, const Json& j, int64_t lo, int64_t hi,
@@ -424,23 +543,29 @@ std::string PropertyBag::toJson() const {
 
 PropertyBag PropertyBag::fromJson(std::string_view text, std::string_view origin) {
     const Reader reader(origin);
-    const Json doc = reader.parse(text);
-    if (!doc.is_object() || !doc.contains("properties") || !doc["properties"].is_object()) {
-        reader.fail("is not a property bag: it has no \"properties\" object");
+    // The reader checks every value before it asks the JSON library for it; should the library
+    // raise all the same, that too is a document this library cannot read.
+    try {
+        const Json doc = reader.parse(text);
+        if (!doc.is_object() || !doc.contains("properties") || !doc["properties"].is_object()) {
+            reader.fail("is not a property bag: it has no \"properties\" object");
+        }
+        if (doc.contains("version") && !readableVersion(doc["version"])) {
+            reader.fail("has a version this library does not read");
+        }
+        PropertyBag bag;
+        for (const auto& [key, value] : doc["properties"].items()) {
+            bag.write(key, reader.value(key, value));
+        }
+        return bag;
+    } catch (const Json::exception& e) {
+        reader.fail("cannot be read (" + libraryReason(e.what()) + ")");
     }
-    if (doc.contains("version") &&
-        (!doc["version"].is_number_integer() || doc["version"].get<int64_t>() > kFormatVersion)) {
-        reader.fail("has a version this library does not read");
-    }
-    PropertyBag bag;
-    for (const auto& [key, value] : doc["properties"].items()) {
-        bag.write(key, reader.value(key, value));
-    }
-    return bag;
 }
 
 void PropertyBag::saveToFile(const std::string& path) const {
-    replaceFileAtomically(path, toJson() + "\n", 0644);
+    // Saving over a bag keeps its permissions; a new one gets those of any new document.
+    replaceFileAtomically(path, toJson() + "\n");
 }
 
 PropertyBag PropertyBag::loadFromFile(const std::string& path) {

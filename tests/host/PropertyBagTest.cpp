@@ -1,8 +1,13 @@
 // The property bag: every type kept through a file, the equal-to-default rule, atomic saves,
-// and malformed or truncated files refused whole with the file and position named.
+// and malformed, truncated, over-deep or unreadable files refused whole with the file and
+// position named.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
+#include <optional>
 
 #include "ScratchFolder.h"
 #include "host/Font.h"
@@ -233,6 +238,8 @@ TEST(PropertyBag, MalformedOrTruncatedFilesLoadNothing) {
         {"not an object", "[1, 2]", "\"properties\""},
         {"no properties", "{\"version\": 1}", "\"properties\""},
         {"newer version", "{\"version\": 2, \"properties\": {}}", "version"},
+        {"version beyond 64 bits", "{\"version\": 18446744073709551615, \"properties\": {}}",
+         "version"},
         {"unknown type", "{\"properties\": {\"Theme\": {\"colour\": 1}}}", "'Theme'"},
         {"two types", "{\"properties\": {\"A\": {\"long\": 1, \"integer\": 1}}}", "'A'"},
         {"bare value", "{\"properties\": {\"A\": 1}}", "'A'"},
@@ -294,4 +301,147 @@ TEST(PropertyBag, TextThatIsNotUtf8IsRefusedOnSave) {
         EXPECT_EQ(e.number(), err::InvalidPropertyValue);
     }
     EXPECT_TRUE(scratch.list().empty());
+}
+
+TEST(PropertyBag, OverDeepNestingIsRefusedBeforeItIsBuilt) {
+    // The document's own object is level 1 and "properties" level 2, so the 63rd bracket of a
+    // property's value is the first one too deep.
+    const std::string head = "{\"properties\": {\"A\": ";
+    const auto repeat = [](std::string_view part, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += part;
+        return out;
+    };
+    const size_t deep = 100000;
+    const std::string member = "{\"a\": ";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t at;  // the byte named, counted from 1; 0: loads, with B = 1
+    };
+    const Case cases[] = {
+        {"arrays closed, then another key",
+         head + repeat("[", deep) + repeat("]", deep) + ", \"B\": {\"long\": 1}}}",
+         head.size() + 63},
+        {"objects closed, then another key",
+         head + repeat(member, deep) + "1" + repeat("}", deep) + ", \"B\": {\"long\": 1}}}",
+         head.size() + 62 * member.size() + 1},
+        {"arrays never closed", head + repeat("[", deep), head.size() + 63},
+        {"64 levels beside the properties",
+         "{\"extra\": " + repeat("[", 63) + repeat("]", 63) +
+             ", \"properties\": {\"B\": {\"long\": 1}}}",
+         0},
+        {"brackets inside a text",
+         "{\"properties\": {\"S\": {\"string\": \"" + repeat("[{\\\"", deep) +
+             "\"}, \"B\": {\"long\": 1}}}",
+         0},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        const std::string path = scratch.file("deep.json");
+        writeFile(path, c.text);
+        if (c.at == 0) {
+            EXPECT_EQ(PropertyBag::loadFromFile(path).read("B"), Variant(int32_t(1))) << c.name;
+            continue;
+        }
+        const HostError e = loadError(path);
+        EXPECT_EQ(e.number(), err::BadFileFormat) << c.name;
+        EXPECT_NE(
+            e.description().find("'" + path + "' is malformed at byte " + std::to_string(c.at) +
+                                 " (values nested deeper than 64 levels)"),
+            std::string::npos)
+            << c.name << ": " << e.description();
+    }
+}
+
+TEST(PropertyBag, NumbersBeyondADoubleAreAFormatError) {
+    const std::string digits(400, '9');
+    struct Case {
+        const char* name;
+        std::string value;  // the JSON of the value of key "N"
+    };
+    const Case cases[] = {
+        {"double above the range", "{\"double\": 1e400}"},
+        {"double below the range", "{\"double\": -1e400}"},
+        {"a 400-digit long", "{\"long\": " + digits + "}"},
+        {"a 400-digit negative integer", "{\"integer\": -" + digits + "}"},
+        {"a date serial above the range", "{\"date\": 1.5e309}"},
+        {"a picture width of 400 digits", "{\"picture\": {\"width\": " + digits + "}}"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "{\"properties\": {\"N\": " + c.value + "}}";
+        // The number ends just before the first closing brace after it.
+        const size_t end = text.find('}', text.find(": ", 16) + 2);
+        try {
+            PropertyBag::fromJson(text, "numbers.json");
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.number(), err::BadFileFormat) << c.name;
+            EXPECT_NE(
+                e.description().find("'numbers.json' is malformed at byte " + std::to_string(end)),
+                std::string::npos)
+                << c.name << ": " << e.description();
+            // The number is quoted, but not all of it.
+            EXPECT_LT(e.description().size(), 320u) << c.name;
+        }
+    }
+    // Too small for a double is zero, not an error.
+    EXPECT_EQ(
+        PropertyBag::fromJson("{\"properties\": {\"N\": {\"double\": 1e-400}}}", "small").read("N"),
+        Variant(0.0));
+}
+
+TEST(PropertyBag, OnlyRegularFilesOfASaneSizeAreRead) {
+    ScratchFolder scratch;
+    const std::string fifo = scratch.file("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse files: their size costs no disk.
+    const auto sparse = [&](const std::string& name, off_t size) {
+        const std::string path = scratch.file(name);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        return path;
+    };
+    const off_t limit = off_t(64) << 20;
+    makeFolders(scratch.file("folder.json"));
+    struct Case {
+        const char* name;
+        std::string path;
+        int number;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"a character device", "/dev/zero", err::FileAccess, "is not a regular file"},
+        {"a FIFO without a writer", fifo, err::FileAccess, "is not a regular file"},
+        {"a folder", scratch.file("folder.json"), err::FileAccess, "is not a regular file"},
+        {"a file just over 64 MB", sparse("over.json", limit + 1), err::FileAccess,
+         "is larger than 64 MB"},
+        // Read whole, and then no property bag.
+        {"a file of 64 MB", sparse("limit.json", limit), err::BadFileFormat, "at byte 1"},
+        {"a missing file", scratch.file("absent.json"), err::FileNotFound, "absent.json"},
+    };
+    for (const Case& c : cases) {
+        const HostError e = loadError(c.path);
+        EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.description();
+        EXPECT_NE(e.description().find("'" + c.path + "'"), std::string::npos) << c.name;
+        EXPECT_NE(e.description().find(c.mentions), std::string::npos)
+            << c.name << ": " << e.description();
+    }
+}
+
+TEST(PropertyBag, SaveKeepsThePermissionsOfTheFileItReplaces) {
+    ScratchFolder scratch;
+    const std::string path = scratch.file("private.json");
+    PropertyBag bag;
+    bag.write("Caption", Variant("secret"));
+    bag.saveToFile(path);
+    for (mode_t mode : {0600, 0640}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        bag.saveToFile(path);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
 }
