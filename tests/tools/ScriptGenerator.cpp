@@ -82,7 +82,8 @@ std::string literal(std::string_view text) {
 // Identifiers of tabs, categories, items, fields and menus come from one small pool, so that
 // ids collide within a kind (a second AddTab "a"), across kinds (a category named like a tab)
 // and by case only ("a" and "A").
-const char* const Identifiers[] = {"a", "b", "c", "A", "t1", "c1", "b1", "f1", ""};
+const char* const Identifiers[] = {"a", "b", "A", "t1", ""};
+const char* const BuildIdentifiers[] = {"a", "b"};
 // Captions, also what Host.MenuChoose asks for, so that scripted answers find their entries.
 const char* const Captions[] = {"File", "&Open", "Save &As", "E&xit", "Page Layout", "a", "Tab"};
 const char* const ImageKeys[] = {"k1", "k2", "open", "", "K1"};
@@ -202,8 +203,10 @@ public:
         const GeneratedControl& control = random_.pick(options_.controls);
         table_ = control.table;
         script_.control = control.name;
+        hostile_ = random_.pick({3, 10, 25, 50});
         prologue(control, control.name == options_.controls.front().name);
         collectMembers();
+        if (random_.percent(75)) build();
 
         const int count = random_.between(options_.minStatements, options_.maxStatements);
         std::vector<int> dumpsAt;
@@ -255,11 +258,37 @@ private:
         }
     }
 
-    // Every member of the table; methods without parameters (the layout passes, Clear) come up
-    // more often, as they are the ones that act on everything the other calls recorded.
+    // A ribbon to act on: calls of the Add methods with the arguments a program would give
+    // and identifiers from two, so that categories land on tabs and items in categories.
+    void build() {
+        std::vector<const host::MemberInfo*> adds;
+        for (const host::MemberInfo& m : table_->members) {
+            if (m.kind == host::MemberKind::Method && m.name.starts_with("Add")) adds.push_back(&m);
+        }
+        if (adds.empty()) return;
+        const int hostile = hostile_;
+        hostile_ = 0;
+        building_ = true;
+        const int calls = random_.between(6, 20);
+        for (int c = 0; c < calls; ++c) {
+            const host::MemberInfo& m = *random_.pick(adds);
+            const std::string args = arguments(m.params);
+            emit(args.empty() ? m.name : m.name + " " + args);
+        }
+        building_ = false;
+        hostile_ = hostile;
+    }
+
+    // Every member of the table. Methods without parameters (the layout passes, Clear) come up
+    // more often, as they act on everything the other calls recorded, and so do the Add methods,
+    // which build what the others act on.
     void collectMembers() {
         for (const host::MemberInfo& m : table_->members) {
-            const int weight = m.kind == host::MemberKind::Method && m.params.empty() ? 4 : 1;
+            int weight = 1;
+            if (m.kind == host::MemberKind::Method &&
+                (m.params.empty() || m.name.starts_with("Add"))) {
+                weight = 3;
+            }
             for (int w = 0; w < weight; ++w) members_.push_back(&m);
         }
     }
@@ -277,10 +306,14 @@ private:
     }
 
     std::string stringValue(std::string_view paramName) {
-        if (random_.perMille(options_.longStringPerMille)) return longString();
-        if (random_.percent(25)) return random_.pick(HostileStrings);
+        if (!building_ && random_.perMille(options_.longStringPerMille)) return longString();
+        if (random_.percent(hostile_)) return random_.pick(HostileStrings);
+        if (building_ && roleOf(paramName) == StringRole::Text) {
+            return literal(random_.pick(Captions));
+        }
         switch (roleOf(paramName)) {
             case StringRole::Identifier:
+                if (building_) return literal(random_.pick(BuildIdentifiers));
                 return literal(random_.pick(Identifiers));
             case StringRole::Date:
                 return literal(random_.pick(Dates));
@@ -294,7 +327,7 @@ private:
     }
 
     std::string numberValue() {
-        if (random_.percent(35)) return random_.pick(HostileNumbers);
+        if (random_.percent(hostile_)) return random_.pick(HostileNumbers);
         return std::to_string(random_.between(-1, 8));
     }
 
@@ -311,6 +344,10 @@ private:
 
     // Pictures by image list index or key, objects, and anything else.
     std::string variantValue(std::string_view paramName) {
+        if (!random_.percent(hostile_)) {
+            return random_.percent(70) ? std::to_string(random_.between(0, 5))
+                                       : literal(random_.pick(ImageKeys));
+        }
         switch (random_.below(8)) {
             case 0:
             case 1:
@@ -331,6 +368,7 @@ private:
     std::string valueFor(ParamType type, std::string_view paramName) {
         switch (type) {
             case ParamType::Boolean:
+                if (!random_.percent(hostile_)) return random_.percent(50) ? "True" : "False";
                 return random_.pick(Booleans);
             case ParamType::Integer:
             case ParamType::Long:
@@ -368,6 +406,7 @@ private:
     // One argument: a value, a variable (which a by-reference parameter writes back into), a
     // variable in parentheses (passed by value), or a variable of another type.
     std::string argument(const host::ParamInfo& p) {
+        if (building_) return valueFor(p.type, p.name);
         if (!variables_.empty() && random_.percent(5)) return random_.pick(variables_);
         if (p.byRef && random_.percent(35)) {
             const std::string v = declare(p.type, p.name);
@@ -381,10 +420,10 @@ private:
     std::string arguments(const std::vector<host::ParamInfo>& params) {
         std::vector<std::string> args;
         for (const host::ParamInfo& p : params) {
-            const bool leaveOut = p.optional ? random_.percent(35) : random_.percent(2);
+            const bool leaveOut = p.optional ? random_.percent(35) : random_.perMille(hostile_ / 2);
             args.push_back(leaveOut ? std::string() : argument(p));
         }
-        if (random_.percent(2)) args.push_back(numberValue());
+        if (random_.perMille(hostile_ / 2)) args.push_back(numberValue());
         if (random_.percent(80)) {
             while (!args.empty() && args.back().empty()) args.pop_back();
         }
@@ -432,13 +471,15 @@ private:
 
     // ---- Host statements ----
 
+    // Mostly over the left part of the title bar, tab strip and body, where the elements are.
     std::string x() {
-        if (random_.percent(80)) return std::to_string(15 * random_.between(0, 800));
+        if (random_.percent(60)) return std::to_string(15 * random_.between(0, 300));
+        if (random_.percent(50)) return std::to_string(15 * random_.between(0, 800));
         return random_.pick(Coordinates);
     }
-    // Mostly over the title bar, tab strip and body, where the elements are.
     std::string y() {
-        if (random_.percent(80)) return std::to_string(15 * random_.between(0, 250));
+        if (random_.percent(80)) return std::to_string(15 * random_.between(0, 142));
+        if (random_.percent(50)) return std::to_string(15 * random_.between(0, 250));
         return random_.pick(Coordinates);
     }
     std::string point() { return x() + ", " + y(); }
@@ -529,6 +570,10 @@ private:
 
     Random random_;
     const ScriptGeneratorOptions& options_;
+    // How often, in percent, an argument is hostile rather than one a program would pass: some
+    // scripts build whole ribbons with a few odd calls, others are mostly odd calls.
+    int hostile_ = 25;
+    bool building_ = false;
     const host::InterfaceInfo* table_ = nullptr;
     std::vector<const host::MemberInfo*> members_;
     std::vector<std::string> variables_;
