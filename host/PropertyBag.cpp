@@ -279,7 +279,6 @@ public:
         return false;
     }
 
-    bool failed() const { return errorPosition_ != 0; }
     size_t errorPosition() const { return errorPosition_; }
     const std::string& errorText() const { return errorText_; }
     Json take() { return std::move(root_); }
@@ -347,8 +346,7 @@ public:
                  std::to_string(MaxDepth) + " levels)");
         }
         DocumentBuilder builder;
-        Json::sax_parse(text.begin(), text.end(), &builder);
-        if (builder.failed()) {
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
             fail("is malformed at byte " + std::to_string(builder.errorPosition()) + " (" +
                  libraryReason(builder.errorText()) + ")");
         }

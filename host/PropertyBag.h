@@ -36,13 +36,16 @@ public:
     // {"picture": {"width", "height", "source", "png": base64 PNG bytes}}.
     std::string toJson() const;
     // Reads a document; origin names it in errors. Error 321 naming origin and the byte
-    // position for malformed text, naming the key for a value of an unknown type or a value
-    // that does not fit its type.
+    // position for malformed text (values nested deeper than 64 levels and numbers beyond a
+    // double's range included), naming the key for a value of an unknown type or a value that
+    // does not fit its type.
     static PropertyBag fromJson(std::string_view text, std::string_view origin);
 
-    // Writes the document atomically (a new file in the same folder renamed over path).
+    // Writes the document atomically (a new file in the same folder renamed over path). A bag
+    // saved over another keeps that file's permissions; a new one gets 0666 less the umask.
     void saveToFile(const std::string& path) const;
-    // Error 53 when the file does not exist, 321 as fromJson; nothing is loaded on error.
+    // Error 53 when the file does not exist, 75 when it cannot be read, is no regular file or is
+    // larger than 64 MB, 321 as fromJson; nothing is loaded on error.
     static PropertyBag loadFromFile(const std::string& path);
 
 private:
