@@ -195,5 +195,51 @@ TEST(ScriptParser, SyntaxErrorsNameTheirLine) {
     }
 }
 
+// Parentheses and signs nest by recursion, so nesting far past anything real is a syntax error
+// rather than a stack overflow, wherever the nested value stands.
+TEST(ScriptParser, NestingPastTheBoundIsASyntaxError) {
+    const std::string open(20000, '('), close(20000, ')');
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"closed parentheses", "Dim x = " + open + "1" + close},
+        {"unclosed parentheses after a call", "Refresh\nResize " + std::string(100000, '(')},
+        {"unclosed parentheses after a declaration", "Dim x = " + std::string(100000, '(')},
+        {"signs before a number", "? " + std::string(50000, '-') + "1"},
+        {"signs and parentheses", "? " + std::string(150, '-') + std::string(150, '(') + "1"},
+        {"a parenthesised argument list", "AddTab(\"a\", " + open + "\"b\"" + close + ")"},
+        {"a joined part", "Caption = \"a\" & " + open + "\"b\"" + close},
+        {"a host statement's argument", "Host.FormSize " + open + "9000" + close + ", 9000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ScriptParser().parse(c.script, "deep.script");
+            ADD_FAILURE() << "parsed without an error";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.line(), c.script.starts_with("Refresh") ? 2 : 1);
+            EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ScriptParser, NestingUpToTheBoundParses) {
+    // 200 levels: 100 parentheses, a sign before a parenthesis and 99 more parentheses.
+    const std::string nested =
+        std::string(100, '(') + "-" + std::string(99, '(') + "7" + std::string(199, ')');
+    const Script s = ScriptParser().parse("Dim x = " + nested + " & \"!\"\n", "deep.script");
+    ASSERT_EQ(s.statements.size(), 1u);
+    const Expr* e = &s.statements[0].value->parts[0];
+    int levels = 0;
+    while (e->kind == Expr::Kind::Group || e->kind == Expr::Kind::Negate) {
+        e = &e->parts[0];
+        ++levels;
+    }
+    EXPECT_EQ(levels, 200);
+    EXPECT_EQ(describe(*e), "Integer:7");
+}
+
 }  // namespace
 }  // namespace corvane::cli

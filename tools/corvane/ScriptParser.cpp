@@ -6,6 +6,10 @@
 //   value     := term {"&" term}
 //   term      := "-" term | "(" value ")" | number | string | constant | variable | Host.Form
 //              | Host.Form.property | Host.ImageList
+//
+// Terms nest by recursion; a line that nests signs and parentheses more than MaxNesting deep is
+// a syntax error, so that no line can run the parser, the runner's evaluation or the release of
+// the parsed value out of stack.
 #include "tools/corvane/ScriptParser.h"
 
 #include <cfloat>
@@ -20,6 +24,10 @@ namespace corvane::cli {
 namespace {
 
 using K = Token::Kind;
+
+// Far beyond what anyone writes by hand, and a small part of the stack even in a sanitizer build,
+// whose frames are several times larger.
+constexpr int MaxNesting = 200;
 
 bool startsWithHost(std::string_view name) {
     return name.size() > 5 && host::sameName(name.substr(0, 5), "Host.");
@@ -225,7 +233,34 @@ private:
         return join;
     }
 
+    // One level of nesting for as long as it lives.
+    class Nested {
+    public:
+        explicit Nested(LineParser& p) : p_(p) {
+            if (p_.depth_ == MaxNesting) {
+                p_.fail("the value nests signs and parentheses more than " +
+                        std::to_string(MaxNesting) + " deep");
+            }
+            ++p_.depth_;
+        }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+        ~Nested() { --p_.depth_; }
+
+    private:
+        LineParser& p_;
+    };
+
     Expr term() {
+        if (at(K::Minus) || at(K::LParen)) {
+            const Nested level(*this);
+            return nestedTerm();
+        }
+        return simpleTerm();
+    }
+
+    // A sign or an opening parenthesis and what it holds.
+    Expr nestedTerm() {
         Expr e;
         if (at(K::Minus)) {
             next();
@@ -238,13 +273,16 @@ private:
             e.parts.push_back(term());
             return e;
         }
-        if (at(K::LParen)) {
-            next();
-            e.kind = Expr::Kind::Group;
-            e.parts.push_back(value());
-            expect(K::RParen, "')'");
-            return e;
-        }
+        next();  // the opening parenthesis
+        e.kind = Expr::Kind::Group;
+        e.parts.push_back(value());
+        expect(K::RParen, "')'");
+        return e;
+    }
+
+    // A number, a string, a constant, a variable or a host value.
+    Expr simpleTerm() {
+        Expr e;
         if (at(K::Number)) {
             const Token n = next();
             e.value = numberValue(n.number, n, line_);
@@ -323,6 +361,7 @@ private:
 
     std::vector<Token> t_;
     size_t pos_ = 0;
+    int depth_ = 0;  // signs and parentheses open around the term being read
     int line_;
     const ScriptConstants& constants_;
     std::vector<std::string>& variables_;
