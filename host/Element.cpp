@@ -40,8 +40,9 @@ bool hasFont(ElementKind k) {
            k == ElementKind::List;
 }
 
+// Error 6 for a size that is infinite or not a number, 380 for a negative one.
 void requireSize(float v) {
-    if (std::isnan(v) || v < 0) throw HostError(err::InvalidPropertyValue);
+    if (requireFinite(v) < 0) throw HostError(err::InvalidPropertyValue);
 }
 
 }  // namespace
@@ -261,6 +262,7 @@ void Element::hitAreaChanged() {
 // ---- Every kind ----
 
 void Element::setLeft(float v) {
+    requireFinite(v);
     if (left_ == v) return;
     hitAreaChanged();
     left_ = v;
@@ -268,6 +270,7 @@ void Element::setLeft(float v) {
 }
 
 void Element::setTop(float v) {
+    requireFinite(v);
     if (top_ == v) return;
     top_ = v;
     changed();

@@ -84,6 +84,7 @@ public:
     bool visible() const { return visible_; }
     const std::string& toolTip() const;
     const std::string& tag() const { return tag_; }
+    // Error 6 for a value that is infinite or not a number, 380 for a negative size.
     void setLeft(float v);
     void setTop(float v);
     void setWidth(float v);

@@ -1,15 +1,13 @@
 // Arguments of a host form's members.
 #include "host/FormArguments.h"
 
-#include <cmath>
-
 #include "host/HostError.h"
 
 namespace corvane::host {
 
 float formSizeArgument(const Variant& v) {
-    const float f = v.toSingle();
-    if (f < 0 || !std::isfinite(f)) throw HostError(err::InvalidPropertyValue);
+    const float f = v.toFiniteSingle();
+    if (f < 0) throw HostError(err::InvalidPropertyValue);
     return f;
 }
 
@@ -21,8 +19,8 @@ FormMove readFormMove(const Args& args, float currentTop) {
     }
     auto given = [&](size_t i) { return i < args.size() && !args[i].isEmpty(); };
     FormMove m;
-    m.left = args[0].toSingle();
-    m.top = given(1) ? args[1].toSingle() : currentTop;
+    m.left = args[0].toFiniteSingle();
+    m.top = given(1) ? args[1].toFiniteSingle() : currentTop;
     if (given(2)) m.width = formSizeArgument(args[2]);
     if (given(3)) m.height = formSizeArgument(args[3]);
     return m;

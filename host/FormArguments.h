@@ -8,12 +8,12 @@
 
 namespace corvane::host {
 
-// A width or height given to a form: error 380 when negative or not finite.
+// A width or height given to a form: error 6 when infinite or not a number, 380 when negative.
 float formSizeArgument(const Variant& v);
 
 // The arguments of "Move": a left, then optionally a top, a width and a height; one left out or
 // Empty keeps the form's current value (the top is given as currentTop). Error 5 for no left or
-// more than four arguments.
+// more than four arguments, 6 for a value that is infinite or not a number.
 struct FormMove {
     float left = 0;
     float top = 0;

@@ -1,6 +1,7 @@
 // The in-memory form's geometry, window state and late-bound members.
 #include "host/InMemoryForm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/FormArguments.h"
@@ -11,8 +12,14 @@ namespace {
 
 constexpr int kCannotMoveMinMax = 384;
 
-int32_t toPixels(float twips) {
-    return int32_t(std::lround(double(twips) / 15.0));
+void requireSize(float twips) {
+    if (requireFinite(twips) < 0) throw HostError(err::InvalidPropertyValue);
+}
+
+// Clamped far outside any screen, so that a form as wide as a Single allows still has a window
+// rectangle whose edges are whole numbers.
+int32_t toPixels(double twips) {
+    return int32_t(std::clamp(std::round(twips / 15.0), -1e9, 1e9));
 }
 
 }  // namespace
@@ -53,16 +60,18 @@ void InMemoryForm::requireNormal() const {
 
 void InMemoryForm::syncWindow() {
     const Rect& r = current();
-    services_.setWindowRect(hwnd_, {toPixels(r.left), toPixels(r.top), toPixels(r.left + r.width),
-                                    toPixels(r.top + r.height)});
+    services_.setWindowRect(
+        hwnd_, {toPixels(r.left), toPixels(r.top), toPixels(double(r.left) + double(r.width)),
+                toPixels(double(r.top) + double(r.height))});
 }
 
 void InMemoryForm::move(float left, float top, std::optional<float> width,
                         std::optional<float> height) {
     requireNormal();
-    if ((width && *width < 0) || (height && *height < 0)) {
-        throw HostError(err::InvalidPropertyValue);
-    }
+    requireFinite(left);
+    requireFinite(top);
+    if (width) requireSize(*width);
+    if (height) requireSize(*height);
     normal_.left = left;
     normal_.top = top;
     if (width) normal_.width = *width;
@@ -84,6 +93,8 @@ void InMemoryForm::unload() {
 }
 
 void InMemoryForm::setScreenSize(float width, float height) {
+    requireSize(width);
+    requireSize(height);
     screen_.width = width;
     screen_.height = height;
     syncWindow();
@@ -105,9 +116,9 @@ Variant InMemoryForm::get(std::string_view name, const Args& args) {
 
 void InMemoryForm::put(std::string_view name, const Variant& value) {
     if (sameName(name, "Left")) {
-        move(value.toSingle(), normal_.top);
+        move(value.toFiniteSingle(), normal_.top);
     } else if (sameName(name, "Top")) {
-        move(normal_.left, value.toSingle());
+        move(normal_.left, value.toFiniteSingle());
     } else if (sameName(name, "Width") || sameName(name, "ScaleWidth")) {
         move(normal_.left, normal_.top, formSizeArgument(value));
     } else if (sameName(name, "Height") || sameName(name, "ScaleHeight")) {

@@ -39,7 +39,8 @@ public:
     int moveCount() const { return moveCount_; }
 
     // Moves and sizes the normal form; what is not given stays. A form that is minimised or
-    // maximised cannot be moved or sized (error 384); a negative size is error 380.
+    // maximised cannot be moved or sized (error 384); a value that is infinite or not a number
+    // is error 6, a negative size error 380.
     void move(float left, float top, std::optional<float> width = {},
               std::optional<float> height = {});
     // 0 normal, 1 minimised, 2 maximised (filling the screen); other values are error 380.
@@ -47,7 +48,8 @@ public:
     void setCaption(std::string caption) { caption_ = std::move(caption); }
     // Closes the form: its window goes away, and unloaded() tells the host it was closed.
     void unload();
-    // The screen a maximised form fills (twips); 28800 x 16200 unless set.
+    // The screen a maximised form fills (twips); 28800 x 16200 unless set. Sizes are checked as
+    // move checks them.
     void setScreenSize(float width, float height);
 
     // Late-bound: "Left", "Top", "Width", "Height", "ScaleWidth", "ScaleHeight" (Single),

@@ -179,14 +179,14 @@ void Surface::bringToFront(Element& e) {
 // ---- Surface properties ----
 
 void Surface::setWidth(float w) {
-    if (std::isnan(w) || w < 0) throw HostError(err::InvalidPropertyValue);
+    if (requireFinite(w) < 0) throw HostError(err::InvalidPropertyValue);
     if (width_ == w) return;
     width_ = w;
     tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::setHeight(float h) {
-    if (std::isnan(h) || h < 0) throw HostError(err::InvalidPropertyValue);
+    if (requireFinite(h) < 0) throw HostError(err::InvalidPropertyValue);
     if (height_ == h) return;
     height_ = h;
     tell([](SurfaceObserver& o) { o.surfaceChanged(); });

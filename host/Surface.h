@@ -80,6 +80,7 @@ public:
     // The surface itself.
     float width() const { return width_; }
     float height() const { return height_; }
+    // Error 6 for a size that is infinite or not a number, 380 for a negative one.
     void setWidth(float w);
     void setHeight(float h);
     int32_t backColor() const { return backColor_; }

@@ -229,6 +229,14 @@ float Variant::toSingle() const {
     return static_cast<float>(d);
 }
 
+float Variant::toFiniteSingle() const {
+    return requireFinite(toSingle());
+}
+
+void raiseOverflow() {
+    overflow();
+}
+
 bool Variant::toBool() const {
     if (type() == VarType::String) {
         const std::string& s = std::get<std::string>(value_);

@@ -3,6 +3,7 @@
 // mismatch).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,7 +63,11 @@ public:
     // the target's range. Empty converts to 0, "" and false.
     int16_t toInteger() const;
     int32_t toLong() const;
+    // An infinite or undefined value stays one: a Single can hold it, and a saved one reads back.
     float toSingle() const;
+    // A Single for a size or a position: as toSingle, and error 6 for an infinite or undefined
+    // value as well.
+    float toFiniteSingle() const;
     double toDouble() const;
     bool toBool() const;
     Flag toFlag() const { return host::toFlag(toBool()); }
@@ -90,6 +95,18 @@ private:
                                  DateValue, ObjectRef>;
     Storage value_;
 };
+
+// Raises error 6 (overflow); out of line, so that the checks that call it stay small.
+[[noreturn]] void raiseOverflow();
+
+// A size or a position in twips as given to a setter: error 6 when it is infinite or not a
+// number, as no form, surface or element can lie there; else the value itself. Inline, as the
+// element setters call it on every change.
+inline float requireFinite(float v) {
+    if (!std::isfinite(v)) [[unlikely]]
+        raiseOverflow();
+    return v;
+}
 
 // Parses a number the way the form language's numeric conversion does: optional blanks, sign,
 // digits with an optional decimal point and exponent, or the "&H" (hex) and "&O" (octal) forms.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -465,6 +466,48 @@ TEST(ElementRules, KindSpecificMembersOnTheWrongKindRaise438) {
                   }),
                   0);
     }
+}
+
+// Controls set geometry from their own arithmetic as well as from scripts, so the setters
+// themselves refuse a place or a size that is infinite or not a number, as an overflow, and keep
+// what they had; the largest finite values are still taken.
+TEST(ElementRules, GeometryMustBeFinite) {
+    Surface s("geometry", 1000, 1000);
+    Element& e = s.addSingle("label", ElementKind::Label, rect(10, 20, 30, 40));
+    Counter counter;
+    s.addObserver(&counter);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::function<void(float)> set;
+    } setters[] = {
+        {"element left", [&](float v) { e.setLeft(v); }},
+        {"element top", [&](float v) { e.setTop(v); }},
+        {"element width", [&](float v) { e.setWidth(v); }},
+        {"element height", [&](float v) { e.setHeight(v); }},
+        {"surface width", [&](float v) { s.setWidth(v); }},
+        {"surface height", [&](float v) { s.setHeight(v); }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        for (float bad : {inf, -inf, nan}) EXPECT_EQ(errorOf([&] { setter.set(bad); }), 6) << bad;
+    }
+    EXPECT_EQ(counter.changed + counter.surface, 0);
+    EXPECT_EQ(e.left(), 10);
+    EXPECT_EQ(e.top(), 20);
+    EXPECT_EQ(e.width(), 30);
+    EXPECT_EQ(e.height(), 40);
+    EXPECT_EQ(s.width(), 1000);
+    EXPECT_EQ(errorOf([&] { e.setWidth(-1); }), 380);
+    const float most = std::numeric_limits<float>::max();
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        EXPECT_EQ(errorOf([&] { setter.set(most); }), 0);
+    }
+    EXPECT_EQ(e.left(), most);
+    EXPECT_EQ(s.height(), most);
+    s.removeObserver(&counter);
 }
 
 TEST(ElementRules, ImageTakesItsPictureSizeUnlessStretching) {

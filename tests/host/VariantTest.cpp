@@ -61,6 +61,16 @@ TEST(Variant, OutOfRangeIsOverflow) {
         {"Long from a large Single", [] { Variant(3e9f).toLong(); }, 6},
         {"NaN", [] { Variant(std::nan("")).toLong(); }, 6},
         {"Single from a huge Double", [] { Variant(1e39).toSingle(); }, 6},
+        // A Single may hold an infinity, which a size or a position may not.
+        {"infinite Single", [] { EXPECT_TRUE(std::isinf(Variant(-HUGE_VAL).toSingle())); }, 0},
+        {"finite Single from an infinity", [] { Variant(HUGE_VAL).toFiniteSingle(); }, 6},
+        {"finite Single from a negative infinity", [] { Variant(-HUGE_VAL).toFiniteSingle(); }, 6},
+        {"finite Single from an infinite Single", [] { Variant(HUGE_VALF).toFiniteSingle(); }, 6},
+        {"finite Single from NaN", [] { Variant(std::nan("")).toFiniteSingle(); }, 6},
+        {"finite Single from text beyond a Double", [] { Variant("1e999").toFiniteSingle(); }, 6},
+        {"finite Single from a huge Double", [] { Variant(1e39).toFiniteSingle(); }, 6},
+        {"finite Single at the top of the range",
+         [] { EXPECT_EQ(Variant(3.4e38).toFiniteSingle(), 3.4e38f); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

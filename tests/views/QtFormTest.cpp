@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,28 @@ TEST_F(QtFormTest, MoveAndSizesActOnTheWindowInTwips) {
     host::ScreenRect r;
     ASSERT_TRUE(host::WindowServices::shared().windowRect(form_.hwnd(), r));
     EXPECT_EQ(r, (host::ScreenRect{100, 50, 300, 350}));
+}
+
+TEST_F(QtFormTest, InfiniteOrUndefinedGeometryIsOverflowAndLeavesTheWindow) {
+    move({host::Variant(1500), host::Variant(750), host::Variant(6000), host::Variant(4500)});
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const host::Variant& v : {host::Variant(inf), host::Variant(-float(inf)),
+                                   host::Variant(std::nan("")), host::Variant("1e999")}) {
+        SCOPED_TRACE(v.toString());
+        for (const char* property : {"Left", "Top", "Width", "Height", "ScaleWidth"}) {
+            EXPECT_EQ(errorOf([&] { form_.put(property, v); }), 6) << property;
+        }
+        for (size_t at = 0; at < 4; ++at) {
+            std::vector<host::Variant> args{host::Variant(0), host::Variant(0), host::Variant(600),
+                                            host::Variant(450)};
+            args[at] = v;
+            EXPECT_EQ(errorOf([&] { move(args); }), 6) << at;
+        }
+    }
+    EXPECT_EQ(errorOf([&] { form_.move(0, 0, float(inf)); }), 6);
+    EXPECT_EQ(window_.geometry(), QRect(100, 50, 400, 300));
+    EXPECT_EQ(form_.left(), 1500);
+    EXPECT_EQ(form_.width(), 6000);
 }
 
 TEST_F(QtFormTest, WindowStateMinimisesMaximisesAndRestores) {

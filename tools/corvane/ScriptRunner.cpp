@@ -328,7 +328,7 @@ void ScriptRunner::runHost(const Statement& s) {
             break;
         }
         case HostCommand::FormSize:
-            form_->move(form_->left(), form_->top(), a[0].toSingle(), a[1].toSingle());
+            form_->move(form_->left(), form_->top(), a[0].toFiniteSingle(), a[1].toFiniteSingle());
             break;
         case HostCommand::ImageListAdd:
             addImage(a);

@@ -94,7 +94,10 @@ void QtForm::applyNormal() {
 
 void QtForm::move(float left, float top, std::optional<float> width, std::optional<float> height) {
     requireNormal();
-    if ((width && *width < 0) || (height && *height < 0)) {
+    host::requireFinite(left);
+    host::requireFinite(top);
+    if ((width && host::requireFinite(*width) < 0) ||
+        (height && host::requireFinite(*height) < 0)) {
         throw host::HostError(host::err::InvalidPropertyValue);
     }
     normal_.left = left;
@@ -172,9 +175,9 @@ host::Variant QtForm::get(std::string_view name, const host::Args& args) {
 void QtForm::put(std::string_view name, const host::Variant& value) {
     using host::sameName;
     if (sameName(name, "Left")) {
-        move(value.toSingle(), normal_.top);
+        move(value.toFiniteSingle(), normal_.top);
     } else if (sameName(name, "Top")) {
-        move(normal_.left, value.toSingle());
+        move(normal_.left, value.toFiniteSingle());
     } else if (sameName(name, "Width") || sameName(name, "ScaleWidth")) {
         move(normal_.left, normal_.top, host::formSizeArgument(value));
     } else if (sameName(name, "Height") || sameName(name, "ScaleHeight")) {

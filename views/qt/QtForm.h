@@ -47,7 +47,7 @@ public:
     host::WindowHandle hwnd() const { return hwnd_; }
 
     // Moves and sizes the normal window; what is not given stays. Error 384 while minimised or
-    // maximised, 380 for a negative size.
+    // maximised, 6 for a value that is infinite or not a number, 380 for a negative size.
     void move(float left, float top, std::optional<float> width = {},
               std::optional<float> height = {});
     // 0 restores, 1 minimises, 2 maximises the window; other values are error 380.
