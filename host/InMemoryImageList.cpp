@@ -103,8 +103,17 @@ int InMemoryImageList::add(const std::string& key, std::shared_ptr<Picture> pict
     return index;
 }
 
+// The size is what the caller asked for, so a size the host will not make is an invalid value,
+// as one below a pixel is, and is refused before any pixel memory is asked for.
 int InMemoryImageList::add(const std::string& key, int width, int height) {
     if (width < 1 || height < 1) throw HostError(err::InvalidPropertyValue);
+    if (!pictureSizeAllowed(width, height)) {
+        throw HostError(err::InvalidPropertyValue,
+                        "Invalid property value: a " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixel picture is larger than the " +
+                            std::to_string(MaxPicturePixels) + " pixels and " +
+                            std::to_string(MaxPictureSide) + " pixels a side a picture may have");
+    }
     return add(key, generatedPicture(key, width, height));
 }
 

@@ -21,7 +21,8 @@ public:
     int add(const std::string& key, std::shared_ptr<Picture> picture);
     // Appends a generated width x height pixel picture with the source "imagelist:<key>": a
     // dark frame around a checkerboard whose colour comes from the key, so each key's picture
-    // is told apart from the others. Error 380 for a size below 1.
+    // is told apart from the others. Error 380 for a size below 1 or beyond the bounds of
+    // pictureSizeAllowed.
     int add(const std::string& key, int width, int height);
 
     int count() const;

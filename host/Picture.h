@@ -40,6 +40,18 @@ private:
 
 using PictureRef = std::shared_ptr<const Picture>;
 
+// The most pixels a picture the host decodes, makes or renders may have (256 MB of pixels), and
+// the longest side of one it makes or renders, the most a window system's 16-bit coordinates
+// reach. Larger ones are refused before any pixel memory is asked for.
+inline constexpr uint64_t MaxPicturePixels = uint64_t(1) << 26;
+inline constexpr int MaxPictureSide = 32767;
+
+// Whether a width x height pixel picture is within both bounds; a side below one pixel is not.
+constexpr bool pictureSizeAllowed(double width, double height) {
+    return width >= 1 && height >= 1 && width <= MaxPictureSide && height <= MaxPictureSide &&
+           width * height <= double(MaxPicturePixels);
+}
+
 // A solid-colour picture, used for generated image-list entries and tests.
 std::shared_ptr<Picture> makeSolidPicture(int width, int height, uint32_t argb, std::string source);
 

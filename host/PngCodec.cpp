@@ -13,7 +13,7 @@ namespace {
 
 // Larger pictures are refused before any pixel memory is reserved, so that a forged header
 // cannot ask for gigabytes.
-constexpr uint64_t MaxPixels = uint64_t(1) << 26;
+constexpr uint64_t MaxPixels = MaxPicturePixels;
 
 [[noreturn]] void invalidPng(const std::string& source, const std::string& what) {
     throw HostError(err::InvalidPicture, "Invalid picture: PNG data of '" + source + "' " + what);

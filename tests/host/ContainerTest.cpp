@@ -2,6 +2,9 @@
 // recording of notices and events (with re-entry from a handler), and the image list.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "host/HostError.h"
 #include "host/InMemoryContainer.h"
 #include "host/InMemoryImageList.h"
@@ -59,6 +62,45 @@ TEST(InMemoryForm, LateBoundGeometry) {
     EXPECT_EQ(errorNumber([&] { call(o, "Move", {}); }), err::InvalidProcedureCall);
     EXPECT_EQ(errorNumber([&] { o.get("BackColor"); }), err::MemberNotSupported);
     EXPECT_EQ(errorNumber([&] { call(o, "Hide", {}); }), err::MemberNotSupported);
+}
+
+// No form lies at an infinite or undefined place or has such a size: every way in refuses it as
+// an overflow and leaves the form as it was.
+TEST(InMemoryForm, InfiniteOrUndefinedGeometryIsOverflow) {
+    WindowServices ws;
+    InMemoryForm form(12000, 9000, ws);
+    form.move(150, 300);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Variant values[] = {Variant(double(inf)), Variant(-inf), Variant(double(nan)),
+                              Variant("1e999")};
+    for (const Variant& v : values) {
+        SCOPED_TRACE(v.toString());
+        for (const char* property :
+             {"Left", "Top", "Width", "Height", "ScaleWidth", "ScaleHeight"}) {
+            EXPECT_EQ(errorNumber([&] { form.put(property, v); }), err::Overflow) << property;
+        }
+        for (size_t at = 0; at < 4; ++at) {
+            Args move{Variant(0.0), Variant(0.0), Variant(600.0), Variant(450.0)};
+            move[at] = v;
+            EXPECT_EQ(errorNumber([&] { call(form, "Move", move); }), err::Overflow) << at;
+        }
+    }
+    EXPECT_EQ(errorNumber([&] { form.move(inf, 0); }), err::Overflow);
+    EXPECT_EQ(errorNumber([&] { form.move(0, nan); }), err::Overflow);
+    EXPECT_EQ(errorNumber([&] { form.move(0, 0, -inf); }), err::Overflow);
+    EXPECT_EQ(errorNumber([&] { form.move(0, 0, 100, nan); }), err::Overflow);
+    EXPECT_EQ(errorNumber([&] { form.setScreenSize(inf, 100); }), err::Overflow);
+    EXPECT_EQ(form.moveCount(), 1);
+    EXPECT_EQ(form.left(), 150.0f);
+    EXPECT_EQ(form.top(), 300.0f);
+    EXPECT_EQ(form.width(), 12000.0f);
+    EXPECT_EQ(form.height(), 9000.0f);
+    // The largest Single is still a place and a size.
+    const float most = std::numeric_limits<float>::max();
+    call(form, "Move", {Variant(-most), Variant(most), Variant(most), Variant(most)});
+    EXPECT_EQ(form.left(), -most);
+    EXPECT_EQ(form.width(), most);
 }
 
 TEST(InMemoryForm, WindowStates) {
@@ -193,6 +235,43 @@ TEST(InMemoryImageList, ItemsByPositionAndKey) {
     EXPECT_EQ(errorNumber([&] { list.add("open", 4, 4); }), 35602);
     EXPECT_EQ(errorNumber([&] { list.add("empty", 0, 4); }), err::InvalidPropertyValue);
     EXPECT_EQ(list.count(), 3);
+}
+
+// A generated picture is bounded by its area and its sides as decoded ones are, and one beyond
+// is refused before any pixel memory is asked for.
+TEST(InMemoryImageList, GeneratedPicturesAreBoundedByAreaAndSides) {
+    InMemoryImageList list;
+    const struct {
+        int width, height;
+        bool made;
+    } cases[] = {
+        {8192, 8192, true},     // 2^26 pixels
+        {8192, 8193, false},    // one row more
+        {32767, 32767, false},  // 4 GB of pixels
+        {32767, 2, true},       // the longest side
+        {32768, 1, false},      // one pixel longer
+        {1, 32768, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string key = "k" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        if (c.made) {
+            const int index = list.add(key, c.width, c.height);
+            EXPECT_EQ(list.picture(index)->width(), c.width);
+            EXPECT_EQ(list.picture(index)->height(), c.height);
+            continue;
+        }
+        try {
+            list.add(key, c.width, c.height);
+            ADD_FAILURE() << "made";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.number(), err::InvalidPropertyValue);
+            const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+            EXPECT_NE(e.description().find(size), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("67108864"), std::string::npos) << e.description();
+        }
+    }
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST(InMemoryImageList, GeneratedPicturesAreRecognisable) {

@@ -142,6 +142,30 @@ TEST(Cli, SyntaxErrorStopsBeforeAnythingRuns) {
     EXPECT_EQ(run.err, script + ":4: unexpected string \"b\"\n");
 }
 
+// Nesting far past the bound would overflow the stack of the recursive descent; it is a syntax
+// error like any other, also under the sanitizers, whose frames are larger.
+TEST(Cli, DeeplyNestedValuesStopWithASyntaxError) {
+    test::ScratchFolder folder;
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"parens.script", "Dim x = " + std::string(20000, '(') + "1" + std::string(20000, ')'), 1},
+        {"unclosed.script", "Refresh\nResize " + std::string(100000, '('), 2},
+        {"signs.script", "? " + std::string(50000, '-') + "1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = writeScript(folder, c.name, c.text + "\n");
+        const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, script + ":" + std::to_string(c.line) +
+                               ": the value nests signs and parentheses more than 200 deep\n");
+    }
+}
+
 TEST(Cli, AControlThisBuildLacksStopsTheScript) {
     test::ScratchFolder folder;
     const std::string script =
@@ -199,6 +223,47 @@ TEST(Cli, PngIsTheSurfaceAtFifteenTwipsAPixel) {
     const Json surface = Json::parse(splitLines(readFile(dump)).at(0));
     EXPECT_EQ(be32(16), 600u);
     EXPECT_EQ(be32(20), uint32_t(std::lround(surface["height"].get<double>() / 15)));
+}
+
+// A form far wider than any screen makes a surface whose picture would take gigabytes: the render
+// in the script is an error line and the script goes on; the one asked for at the end fails the
+// run, and neither file is written.
+TEST(Cli, PicturesBeyondTheBoundsAreRefused) {
+    test::ScratchFolder folder;
+    const std::string inScript = folder.file("in-script.png");
+    const std::string script = writeScript(folder, "wide.script",
+                                           "Host.FormSize 100000000, 9000\nResize\n"
+                                           "Host.Render \"" +
+                                               inScript + "\"\n? \"after\"\n");
+    const std::string png = folder.file("wide.png");
+    const CliRun run = runCli(folder, "run '" + script + "' --metrics fixed --png '" + png + "'");
+    if (run.status == 2 && run.err.find("needs the Qt view") != std::string::npos) {
+        GTEST_SKIP() << "built without the Qt view";
+    }
+    EXPECT_EQ(run.status, 1);
+    const Lines lines = splitLines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& error = lines[lines.size() - 2];
+    EXPECT_TRUE(error.starts_with("error 7 \"Cannot render the surface as a 6666667 x ")) << error;
+    EXPECT_TRUE(
+        error.ends_with(" pixel picture: a picture may have at most 67108864 pixels and "
+                        "32767 pixels a side\" \"Host.Render\""))
+        << error;
+    EXPECT_EQ(lines.back(), "= \"after\"");
+    EXPECT_TRUE(run.err.starts_with("corvane: Cannot render the surface as a 6666667 x "))
+        << run.err;
+    EXPECT_FALSE(std::ifstream(inScript).good());
+    EXPECT_FALSE(std::ifstream(png).good());
+
+    // The longest side a picture may have still renders.
+    const std::string longest =
+        writeScript(folder, "longest.script", "Host.FormSize 491505, 9000\nResize\n");
+    const CliRun atBound =
+        runCli(folder, "run '" + longest + "' --metrics fixed --png '" + png + "'");
+    EXPECT_EQ(atBound.status, 0) << atBound.err;
+    const std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(16, 4), std::string("\0\0\x7f\xff", 4)) << "32767 pixels wide";
 }
 
 TEST(Cli, BadCommandLinesStopWithStatusTwo) {

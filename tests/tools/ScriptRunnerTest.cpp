@@ -74,6 +74,16 @@ TEST(ScriptRunner, VariablesPassedByReferenceReceiveWhatTheCallWrites) {
     EXPECT_EQ(s.runner().variable("caption"), host::Variant("Page Layout"));
 }
 
+TEST(ScriptRunner, ValuesNestedUpToTheBoundEvaluate) {
+    Session s;
+    const std::string nested =
+        std::string(100, '(') + "-" + std::string(99, '(') + "7" + std::string(199, ')');
+    EXPECT_EQ(
+        s.runFiltered("Dim x = " + nested + " & \"!\"\n? x\n? " + std::string(199, '-') + "(1.5)\n",
+                      "= "),
+        (Lines{"= \"-7!\"", "= -1.5"}));
+}
+
 TEST(ScriptRunner, ArgumentsLeftOutTakeDefaultsOrFail) {
     Session s;
     EXPECT_EQ(s.runFiltered("EditButton \"nothere\", \"Cap\", 1, , \"tip\"", "error "), Lines{})
@@ -133,6 +143,18 @@ TEST(ScriptRunner, HostFormSizeBeforeTheFirstCallSizesTheShownControl) {
               (Lines{"= 0", "= 0", "= 9000", "= 0", "= False"}));
     EXPECT_FALSE(s.runner().hasControl()) << "form statements need no control";
     EXPECT_EQ(s.surface().width(), 9000.0f) << "shown after the form was sized";
+}
+
+// An infinite size is refused as a size beyond a Single is, and the form keeps its size.
+TEST(ScriptRunner, HostFormSizeRefusesWhatNoFormCanBe) {
+    Session s;
+    EXPECT_EQ(
+        s.run("Host.FormSize 1e999, 9000\nHost.FormSize 9000, -1e999\n"
+              "Host.FormSize \"1e999\", 9000\nHost.FormSize 1e39, 9000\n"
+              "Host.Form.Left = 1e999\n? Host.Form.Width\n? Host.Form.Left\n"),
+        (Lines{"error 6 \"Overflow\" \"Host.FormSize\"", "error 6 \"Overflow\" \"Host.FormSize\"",
+               "error 6 \"Overflow\" \"Host.FormSize\"", "error 6 \"Overflow\" \"Host.FormSize\"",
+               "error 6 \"Overflow\" \"Host.Form\"", "= 12000", "= 0"}));
 }
 
 TEST(ScriptRunner, SavedBagIsReadInsteadOfTheDefaults) {
@@ -247,6 +269,22 @@ TEST(ScriptRunner, ImageListAdditions) {
     EXPECT_EQ(lines[1], "error 53 \"File not found: '/no/such/shot.png'\" \"Host.ImageList.Add\"");
     EXPECT_TRUE(lines[2].starts_with("error 449 ")) << lines[2];
     EXPECT_EQ(lines[3], "= [ImageList]");
+}
+
+// A picture too large to make is refused at once, without asking for its memory, and the
+// script goes on.
+TEST(ScriptRunner, ImageListRefusesPicturesBeyondTheBounds) {
+    Session s;
+    const Lines lines = s.run(
+        "Host.ImageList.Add \"k\", 32767, 32767\n"
+        "Host.ImageList.Add \"k\", 8192, 8192\n"
+        "Host.ImageList.Add \"k\", 16, 16\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "error 380 \"Invalid property value: a 32767 x 32767 pixel picture is larger than "
+              "the 67108864 pixels and 32767 pixels a side a picture may have\" "
+              "\"Host.ImageList.Add\"");
+    EXPECT_TRUE(lines[1].starts_with("error 35602 ")) << "the picture at the bound was added";
 }
 
 TEST(ScriptRunner, DumpWithoutAFileGoesToTheOutput) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "host/HostError.h"
@@ -160,6 +162,41 @@ TEST(RenderSize, SurfaceTwipsRoundToPixelsHalvesToEven) {
     for (const Case& c : cases) {
         host::Surface s("S", c.width, c.height);
         EXPECT_EQ(renderSurface(s).size(), c.pixels) << c.width << " x " << c.height;
+    }
+}
+
+// A render is bounded as every picture is, by its area and by its sides; one beyond is refused,
+// naming its size and the bounds, before any pixel memory is asked for.
+TEST(RenderSize, PicturesBeyondTheBoundsAreRefused) {
+    struct Case {
+        float width, height;
+        const char* refused;  // the size the refusal names, or null for a picture
+    };
+    const Case cases[] = {
+        {tw(8192), tw(8192), nullptr},  // 2^26 pixels
+        {tw(8192), tw(8193), "8192 x 8193"},
+        {tw(32767), tw(2), nullptr},  // the longest side
+        {tw(32768), tw(1), "32768 x 1"},
+        {1e8f, 9000, "6666667 x 600"},
+        {std::numeric_limits<float>::max(), 0, " x 1 pixel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        host::Surface s("S", c.width, c.height);
+        if (!c.refused) {
+            EXPECT_EQ(renderSurface(s).size(),
+                      QSize(int(std::lround(c.width / 15)), int(std::lround(c.height / 15))));
+            continue;
+        }
+        try {
+            renderSurface(s);
+            ADD_FAILURE() << "rendered";
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.number(), 7);
+            for (const char* part : {c.refused, "67108864 pixels", "32767 pixels a side"}) {
+                EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
+            }
+        }
     }
 }
 

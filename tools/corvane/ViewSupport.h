@@ -19,8 +19,9 @@ bool haveView();
 // Metrics of the installed fonts, or the fixed metrics when the build has no view.
 std::unique_ptr<host::TextMetrics> makeFontMetrics();
 
-// Writes the surface as a PNG file; HostError 75 naming the path when it cannot, and error 5
-// when the build has no view.
+// Writes the surface as a PNG file; HostError 75 naming the path when it cannot, 7 naming the
+// size when the picture would be larger than a picture may be, and error 5 when the build has
+// no view.
 void renderPng(const host::Surface& surface, const std::string& path);
 
 // Gets ready to open the desktop window: "" when it can open, having made the widget
