@@ -85,7 +85,11 @@ void VERIrazarUravuduz::ClassicLayoutTabs() {
             step([&] { right[0].setVisible(true); });
             step([&] { caption[0].setForeColor(state_.classicActiveTabCaptionColor.toLong()); });
         }
-        // 2.12
+        // 2.12 No tab is hovered after a layout: a loaded member starts hidden, but the first
+        // tab's hover pieces may still show from before the run.
+        step([&] { leftOver[i].setVisible(false); });
+        step([&] { centerOver[i].setVisible(false); });
+        step([&] { rightOver[i].setVisible(false); });
         step([&] { mouse[i].setVisible(true); });
         // 2.13 The hit area last, in front of everything of its tab.
         step([&] { center[i].bringToFront(); });

@@ -249,6 +249,21 @@ TEST_F(ClassicInteraction, ATabClickDrawsItActiveAndShowsItsCategoriesBeforeTheE
     EXPECT_EQ(r.at("Cat_Caption", 0).tag(), "grpView");
 }
 
+// Hovering the first tab while another is active lights its hover pieces; the strip's next
+// layout draws the first tab active again and leaves no hover piece over its frame.
+TEST_F(ClassicInteraction, TheTabLayoutHidesTheHoverPiecesOfTheFirstTab) {
+    r.click(r.at("TabMouse", 2));
+    r.moveOver(r.at("TabMouse", 0));
+    ASSERT_EQ(highlights(), (std::set<std::string>{"Tab_over 0"}));
+
+    r.control.Refresh();
+    EXPECT_TRUE(r.visible("Tab_center", 0));
+    for (const char* piece : {"Tab_left_over", "Tab_center_over", "Tab_right_over"}) {
+        EXPECT_FALSE(r.visible(piece, 0)) << piece;
+    }
+    EXPECT_EQ(highlights(), (std::set<std::string>{}));
+}
+
 // ---- The window buttons and the title bar ---------------------------------------------------
 
 // The highlight that the move put over each normal picture takes the click; the control acts on
