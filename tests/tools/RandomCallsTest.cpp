@@ -436,7 +436,7 @@ ScriptResult runOne(uint64_t seed, const std::string& folder) {
 // A few hundred scripts keep the suite quick; the sanitizer build, unoptimised and checked, runs
 // fewer in the same time.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint64_t DefaultScripts = 100;
+constexpr uint64_t DefaultScripts = 200;
 #else
 constexpr uint64_t DefaultScripts = 300;
 #endif

@@ -206,9 +206,12 @@ public:
         hostile_ = random_.pick({3, 10, 25, 50});
         prologue(control, control.name == options_.controls.front().name);
         collectMembers();
-        if (random_.percent(75)) build();
 
-        const int count = random_.between(options_.minStatements, options_.maxStatements);
+        const bool longScript = random_.percent(options_.longScriptPercent);
+        if (random_.percent(75)) build(longScript ? options_.longScriptStatements / 2 : 20);
+        const int count = longScript
+                              ? options_.longScriptStatements
+                              : random_.between(options_.minStatements, options_.maxStatements);
         std::vector<int> dumpsAt;
         if (!options_.scratchFolder.empty()) {
             for (int d = 0; d < options_.middleDumps; ++d)
@@ -260,7 +263,7 @@ private:
 
     // A ribbon to act on: calls of the Add methods with the arguments a program would give
     // and identifiers from two, so that categories land on tabs and items in categories.
-    void build() {
+    void build(int most) {
         std::vector<const host::MemberInfo*> adds;
         for (const host::MemberInfo& m : table_->members) {
             if (m.kind == host::MemberKind::Method && m.name.starts_with("Add")) adds.push_back(&m);
@@ -269,7 +272,7 @@ private:
         const int hostile = hostile_;
         hostile_ = 0;
         building_ = true;
-        const int calls = random_.between(6, 20);
+        const int calls = random_.between(6, most);
         for (int c = 0; c < calls; ++c) {
             const host::MemberInfo& m = *random_.pick(adds);
             const std::string args = arguments(m.params);

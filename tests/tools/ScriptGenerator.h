@@ -24,6 +24,10 @@ struct ScriptGeneratorOptions {
     // The number of statements besides the prologue and the final dump, drawn in this range.
     int minStatements = 20;
     int maxStatements = 80;
+    // Some scripts are this long instead, building ribbons of hundreds of entries that overflow
+    // rows and widths; the percentage of such scripts.
+    int longScriptStatements = 400;
+    int longScriptPercent = 2;
     // The folder Host.Dump and Host.Save write into; without one the script dumps nothing to
     // files and saves nothing.
     std::string scratchFolder;
