@@ -362,31 +362,12 @@ struct ScriptResult {
     std::vector<std::string> failures;
 };
 
-ScriptResult runOne(uint64_t seed, const std::string& folder) {
-    ScriptGeneratorOptions options;
-    options.scratchFolder = folder;
-    const GeneratedScript script = ScriptGenerator(seed, options).generate();
-    ScriptResult result;
-    result.path = folder + "/seed-" + std::to_string(seed) + ".script";
-    result.files = script.dumpFiles;
-    result.files.push_back(result.path);
-    result.files.insert(result.files.end(), script.bagFiles.begin(), script.bagFiles.end());
-    std::vector<std::string>& failures = result.failures;
-    {
-        std::ofstream file(result.path, std::ios::binary);
-        file << script.text();
-    }
-
-    // The generator writes only well-formed scripts: a syntax error is its fault or the parser's.
-    try {
-        cli::ScriptParser().parse(script.text(), result.path);
-    } catch (const cli::ScriptError& e) {
-        failures.push_back("syntax error at line " + std::to_string(e.line()) + ": " + e.what());
-        return result;
-    }
-
+// Runs a script file that parses and checks the run: exit status 0 and no messages, only the
+// runner's line forms, and every dump it printed or wrote.
+void checkRun(const std::string& path, const std::string& control,
+              const std::vector<std::string>& dumpFiles, std::vector<std::string>& failures) {
     cli::RunOptions run;
-    run.script = result.path;
+    run.script = path;
     run.metrics = cli::RunOptions::Metrics::Fixed;
     std::ostringstream out, err;
     int status = -1;
@@ -394,7 +375,7 @@ ScriptResult runOne(uint64_t seed, const std::string& folder) {
         status = cli::runScript(run, out, err);
     } catch (const std::exception& e) {
         failures.push_back(std::string("the run ended with an exception: ") + e.what());
-        return result;
+        return;
     }
     if (status != cli::ExitOk) failures.push_back("exit status " + std::to_string(status));
     if (!err.str().empty()) failures.push_back("messages: " + excerpt(err.str()));
@@ -404,9 +385,7 @@ ScriptResult runOne(uint64_t seed, const std::string& folder) {
     std::vector<std::vector<std::string>> printedDumps;
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& l = lines[n];
-        if (l.starts_with("{\"surface\"")) {
-            printedDumps.emplace_back();
-        }
+        if (l.starts_with("{\"surface\"")) printedDumps.emplace_back();
         if (l.starts_with("{") && !printedDumps.empty()) {
             printedDumps.back().push_back(l);
             continue;
@@ -417,17 +396,67 @@ ScriptResult runOne(uint64_t seed, const std::string& folder) {
         }
     }
     for (size_t d = 0; d < printedDumps.size(); ++d) {
-        DumpChecker("printed dump " + std::to_string(d + 1), script.control, failures)
+        DumpChecker("printed dump " + std::to_string(d + 1), control, failures)
             .check(printedDumps[d]);
     }
-    for (const std::string& file : script.dumpFiles) {
+    for (const std::string& file : dumpFiles) {
         std::string text;
         if (!cli::readTextFile(file, text)) {
             failures.push_back("the dump " + file + " was not written");
             continue;
         }
-        DumpChecker("dump " + file, script.control, failures).check(splitLines(text));
+        DumpChecker("dump " + file, control, failures).check(splitLines(text));
     }
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+ScriptResult runOne(uint64_t seed, const std::string& folder) {
+    ScriptGeneratorOptions options;
+    options.scratchFolder = folder;
+    const GeneratedScript script = ScriptGenerator(seed, options).generate();
+    ScriptResult result;
+    const std::string stem = folder + "/seed-" + std::to_string(seed);
+    result.path = stem + ".script";
+    result.files = script.dumpFiles;
+    result.files.push_back(result.path);
+    result.files.insert(result.files.end(), script.bagFiles.begin(), script.bagFiles.end());
+    std::vector<std::string>& failures = result.failures;
+    writeFile(result.path, script.text());
+
+    // The generator writes only well-formed scripts: a syntax error is its fault or the parser's.
+    try {
+        cli::ScriptParser().parse(script.text(), result.path);
+    } catch (const cli::ScriptError& e) {
+        failures.push_back("syntax error at line " + std::to_string(e.line()) + ": " + e.what());
+        return result;
+    }
+    checkRun(result.path, script.control, script.dumpFiles, failures);
+
+    // A bag the script saved is loaded into a new control of the same kind, which must come up
+    // as cleanly and save the same bag again: whatever state the calls left, nothing is lost.
+    std::string saved;
+    if (script.bagFiles.empty() || !cli::readTextFile(script.bagFiles.front(), saved)) {
+        return result;
+    }
+    const std::string reload = stem + "-reload.script";
+    const std::string reloadDump = stem + "-reload.jsonl";
+    const std::string resaved = stem + "-reload.bag";
+    result.files.insert(result.files.end(), {reload, reloadDump, resaved});
+    writeFile(reload, "Host.Control \"" + script.control + "\"\nHost.Load \"" +
+                          script.bagFiles.front() + "\"\nHost.Dump \"" + reloadDump +
+                          "\"\nHost.Save \"" + resaved + "\"\n");
+    std::vector<std::string> reloadFailures;
+    checkRun(reload, script.control, {reloadDump}, reloadFailures);
+    std::string again;
+    if (reloadFailures.empty() && (!cli::readTextFile(resaved, again) || again != saved)) {
+        reloadFailures.push_back("the bag saved after loading differs from the one loaded: " +
+                                 resaved);
+    }
+    for (const std::string& f : reloadFailures) failures.push_back(reload + ": " + f);
     return result;
 }
 
