@@ -46,6 +46,28 @@ std::vector<const MemberInfo*> InterfaceInfo::findAll(std::string_view member) c
     return out;
 }
 
+InterfaceInfo controlInterfaceInfo(ControlTypes types) {
+    InterfaceInfo t;
+    t.name = "_" + types.coclass;
+    t.attributes = std::move(types.interfaceType);
+    t.attributes.hidden = t.attributes.dual = t.attributes.nonextensible =
+        t.attributes.oleautomation = true;
+    t.eventInterface = "__" + types.coclass;
+    t.eventAttributes = std::move(types.eventType);
+    t.eventAttributes.hidden = t.eventAttributes.nonextensible = true;
+    t.coclass = std::move(types.coclass);
+    t.coclassAttributes = std::move(types.coclassType);
+    t.coclassAttributes.control = true;
+    return t;
+}
+
+const EnumInfo* LibraryInfo::findEnum(std::string_view name) const {
+    for (const EnumInfo& e : enums) {
+        if (e.name == name) return &e;
+    }
+    return nullptr;
+}
+
 Variant invokeMember(const MemberInfo& m, Object& self, Args& args) {
     if (args.size() > m.params.size()) {
         throw HostError(450, "Wrong number of arguments or invalid property assignment: " + m.name);
@@ -68,35 +90,6 @@ namespace table {
 ParamInfo in(std::string name, ParamType type) {
     return {std::move(name), type, false, false, {}};
 }
-ParamInfo ref(std::string name, ParamType type) {
-    return {std::move(name), type, true, false, {}};
-}
-ParamInfo optIn(std::string name, ParamType type, Variant def) {
-    return {std::move(name), type, false, true, std::move(def)};
-}
-ParamInfo optRef(std::string name, ParamType type, Variant def) {
-    return {std::move(name), type, true, true, std::move(def)};
-}
-
-MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
-                  std::optional<ParamType> result, Invoker invoke) {
-    return {std::move(name),   dispid, MemberKind::Method,
-            std::move(params), result, std::move(invoke)};
-}
-MemberInfo propGet(std::string name, int32_t dispid, ParamType type, Invoker invoke,
-                   std::vector<ParamInfo> params) {
-    return {std::move(name),   dispid, MemberKind::PropertyGet,
-            std::move(params), type,   std::move(invoke)};
-}
-MemberInfo propPut(std::string name, int32_t dispid, ParamType type, Invoker invoke) {
-    return {std::move(name),     dispid,       MemberKind::PropertyPut,
-            {in("value", type)}, std::nullopt, std::move(invoke)};
-}
-MemberInfo propPutRef(std::string name, int32_t dispid, ParamType type, Invoker invoke) {
-    return {std::move(name),     dispid,       MemberKind::PropertyPutRef,
-            {in("value", type)}, std::nullopt, std::move(invoke)};
-}
-
 void writeBack(Variant& arg, const std::string& given, const std::string& now) {
     if (now != given) arg = Variant(now);
 }

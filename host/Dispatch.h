@@ -1,7 +1,8 @@
 // Dispatch tables: each member of a control's interface declared once, with its name, dispatch
-// id, kind, parameters (type, by-reference flag, optional default) and result, bound to the typed
-// C++ call. The script runner, the type library check and the controls' late-bound members all
-// read these tables.
+// id, kind, parameters (type, by-reference flag, optional default), result and description,
+// bound to the typed C++ call; and the identities and attributes the type library gives the
+// interfaces, the coclasses and the enumerations. The script runner, the type library and its
+// description, and the controls' late-bound members all read these tables.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/Object.h"
@@ -53,13 +55,34 @@ struct MemberInfo {
     MemberKind kind;
     std::vector<ParamInfo> params;  // for a property put, the value is the last parameter
     std::optional<ParamType> result;
-    Invoker invoke;  // empty while the member is only declared
+    Invoker invoke;                // empty while the member is only declared
+    std::string description = {};  // one line, for the type library and the member reference
 };
 
 struct EventInfo {
     int32_t dispid;  // events are numbered from 1 in table order
     std::string name;
     std::vector<std::string> params;  // all strings
+    std::string description = {};
+};
+
+// What the type library says about one of its types besides its members.
+struct TypeAttributes {
+    std::string uuid = {};  // upper case, without braces
+    std::string description = {};
+    uint16_t versionMajor = 1;
+    uint16_t versionMinor = 0;
+    bool hidden = false;         // left out of object browsers
+    bool dual = false;           // reachable through IDispatch and its own vtable
+    bool nonextensible = false;  // no members beyond the declared ones
+    bool oleautomation = false;  // only automation-compatible types
+    bool control = false;        // a coclass that is an embeddable control
+};
+
+struct EnumInfo {
+    std::string name;  // as paramTypeName gives it: "ThemeEnum"
+    TypeAttributes attributes;
+    std::vector<std::pair<std::string, int32_t>> values;  // in declaration order
 };
 
 struct InterfaceInfo {
@@ -67,6 +90,10 @@ struct InterfaceInfo {
     std::vector<MemberInfo> members;
     std::string eventInterface;
     std::vector<EventInfo> events;
+    TypeAttributes attributes;       // of the dispatch interface
+    TypeAttributes eventAttributes;  // of the event interface
+    std::string coclass;             // the control class that implements both
+    TypeAttributes coclassAttributes;
 
     // The member of that name (ignoring case) and kind, or null.
     const MemberInfo* find(std::string_view member, MemberKind kind) const;
@@ -74,19 +101,35 @@ struct InterfaceInfo {
     std::vector<const MemberInfo*> findAll(std::string_view member) const;
 };
 
-// Helpers for writing a control's dispatch table, shared by both controls.
+// The three types a control class is published as, named after it: the dispatch interface
+// "_Name" (hidden, dual, nonextensible, automation types only), the event interface "__Name"
+// (hidden, nonextensible) and the coclass Name, marked as a control.
+struct ControlTypes {
+    std::string coclass;
+    TypeAttributes coclassType;  // uuid and description; the attributes are set by the call
+    TypeAttributes interfaceType;
+    TypeAttributes eventType;
+};
+// An interface table for those types, without members and events yet.
+InterfaceInfo controlInterfaceInfo(ControlTypes types);
+
+// The type library the controls' interfaces are published in: its identity and the enumerations
+// their members take. The coclasses come from the controls' interfaces.
+struct LibraryInfo {
+    std::string name;
+    TypeAttributes attributes;
+    uint32_t lcid = 0;
+    std::vector<EnumInfo> enums;
+
+    // The enumeration of that name, or null.
+    const EnumInfo* findEnum(std::string_view name) const;
+};
+
+// Helpers shared by the binding of both controls' tables (host/DispatchBinding.h) and by code
+// that describes a parameter of its own.
 namespace table {
+// A required parameter passed by value.
 ParamInfo in(std::string name, ParamType type);
-ParamInfo ref(std::string name, ParamType type);
-ParamInfo optIn(std::string name, ParamType type, Variant def);
-ParamInfo optRef(std::string name, ParamType type, Variant def);
-MemberInfo method(std::string name, int32_t dispid, std::vector<ParamInfo> params,
-                  std::optional<ParamType> result = std::nullopt, Invoker invoke = {});
-MemberInfo propGet(std::string name, int32_t dispid, ParamType type, Invoker invoke = {},
-                   std::vector<ParamInfo> params = {});
-// A property put or put by reference takes its value as one parameter named "value".
-MemberInfo propPut(std::string name, int32_t dispid, ParamType type, Invoker invoke = {});
-MemberInfo propPutRef(std::string name, int32_t dispid, ParamType type, Invoker invoke = {});
 
 // A by-reference argument goes back to the caller only when the call changed it, so one left as
 // it was keeps the caller's value and type.
