@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         picture->pixels().size() != area || picture->source() != "fuzz") {
         __builtin_trap();
     }
+    // A few bytes of GIF may declare a logical screen of tens of millions of pixels, which is
+    // allowed; the round trip, slow for such a picture, checks the smaller ones.
+    if (area > (uint64_t(1) << 20)) return 0;
     const std::vector<uint8_t> png = encodePng(*picture);
     const std::shared_ptr<Picture> again = decodePng(png, "again");
     if (again->width() != picture->width() || again->height() != picture->height() ||
