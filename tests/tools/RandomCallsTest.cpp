@@ -498,6 +498,39 @@ private:
     bool keep_ = false;
 };
 
+// The member a control statement names: its first word after "?" or "Set".
+std::string statementMember(std::string_view line) {
+    for (std::string_view prefix : {"? ", "Set "}) {
+        if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+    }
+    size_t end = 0;
+    while (end < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
+        ++end;
+    }
+    return std::string(line.substr(0, end));
+}
+
+// A seed stands for one script, so a failure can be made again, and the scripts of the default
+// run call every member of both tables, whatever members the tables gain.
+TEST(RandomCalls, ScriptsFollowTheirSeedAndCallEveryMember) {
+    EXPECT_EQ(ScriptGenerator(7).generate().text(), ScriptGenerator(7).generate().text());
+    EXPECT_NE(ScriptGenerator(7).generate().text(), ScriptGenerator(8).generate().text());
+
+    std::map<std::string, std::set<std::string>> called;
+    for (uint64_t seed = 0; seed < DefaultScripts; ++seed) {
+        const GeneratedScript script = ScriptGenerator(seed).generate();
+        for (const std::string& line : script.statements) {
+            called[script.control].insert(statementMember(line));
+        }
+    }
+    for (const GeneratedControl& c : ScriptGeneratorOptions::standardControls()) {
+        for (const host::MemberInfo& m : c.table->members) {
+            EXPECT_TRUE(called[c.name].contains(m.name)) << c.name << "." << m.name;
+        }
+    }
+}
+
 TEST(RandomCalls, ScriptsOverBothDispatchTablesRunCleanly) {
     RunFolder folder;
     const char* only = std::getenv("CORVANE_RANDOM_SEED");
