@@ -405,9 +405,9 @@ private:
     void callMember() {
         const std::vector<host::MemberInfo>& members = control_.table->members;
         const host::MemberInfo& m = members[in_.pick(members.size())];
-        // Arguments up to one more than the member takes; a missing one in the middle takes its
-        // default as a left-out argument does, trailing ones are left out.
-        const size_t count = in_.pick(m.params.size() + 2);
+        // Mostly as many arguments as the member takes, else up to one more; a missing one in
+        // the middle takes its default as a left-out argument does, trailing ones are left out.
+        const size_t count = in_.pick(4) ? m.params.size() : in_.pick(m.params.size() + 2);
         Args args;
         for (size_t i = 0; i < count; ++i) {
             const host::ParamInfo* p = i < m.params.size() ? &m.params[i] : nullptr;
