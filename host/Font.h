@@ -24,7 +24,6 @@ public:
     explicit Font(FontDesc desc) : desc_(std::move(desc)) {}
 
     const FontDesc& desc() const { return desc_; }
-    void setDesc(const FontDesc& d) { desc_ = d; }
     void setName(std::string n) { desc_.name = std::move(n); }
     void setSize(double s) { desc_.size = s; }
     void setCharset(int16_t c) { desc_.charset = c; }

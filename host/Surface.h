@@ -93,7 +93,6 @@ public:
     int repaintCount() const { return repaints_; }
 
     const TextMetrics& metrics() const { return *metrics_; }
-    void setMetrics(const TextMetrics& m) { metrics_ = &m; }
 
     void addObserver(SurfaceObserver* o);
     void removeObserver(SurfaceObserver* o);

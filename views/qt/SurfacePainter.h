@@ -28,7 +28,6 @@ public:
 
     // Off when a live view mirrors the field elements as child widgets.
     void setDrawFields(bool on) { drawFields_ = on; }
-    bool drawFields() const { return drawFields_; }
 
     // Paints the whole surface with the painter's origin at the surface's top left corner. The
     // painter's device should be at 96 dpi for fonts to take their host sizes (QtFonts).
