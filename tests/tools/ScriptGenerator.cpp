@@ -10,8 +10,6 @@
 
 #include "classic/ClassicInterface.h"
 #include "core/ControlInterface.h"
-#include "host/IdlReader.h"
-#include "host/Resources.h"
 
 namespace corvane::test {
 
@@ -158,16 +156,9 @@ const char* const FormSizes[] = {"12000, 9000", "7095, 3705",   "0, 0",         
                                  "15, 15",      "30000, 9000",  "1e6, 9000",     "12000, -1",
                                  "1e999, 9000", "9000, -1e999", "\"wide\", 9000"};
 
-// The enumeration members of the type library by enumeration name, read once.
-const std::vector<host::IdlEnum>& libraryEnums() {
-    static const std::vector<host::IdlEnum> enums = [] {
-        const auto idl = host::findResource("idl", "Corvane");
-        if (idl.empty()) return std::vector<host::IdlEnum>{};
-        return host::readIdl(
-                   std::string_view(reinterpret_cast<const char*>(idl.data()), idl.size()))
-            .enums;
-    }();
-    return enums;
+// The enumeration members of the type library by enumeration name.
+const std::vector<host::EnumInfo>& libraryEnums() {
+    return core::typeLibrary().enums;
 }
 
 std::string lower(std::string_view s) {
@@ -336,7 +327,7 @@ private:
 
     std::string enumValue(ParamType type) {
         if (random_.percent(50)) {
-            for (const host::IdlEnum& e : libraryEnums()) {
+            for (const host::EnumInfo& e : libraryEnums()) {
                 if (e.name == host::paramTypeName(type) && !e.values.empty()) {
                     return random_.pick(e.values).first;
                 }

@@ -1,9 +1,8 @@
-// The constants table, with the enumeration members read from the embedded type library.
+// The constants table, with the enumeration members taken from the type library's table.
 #include "tools/corvane/ScriptConstants.h"
 
-#include "host/IdlReader.h"
+#include "core/ControlInterface.h"
 #include "host/Object.h"
-#include "host/Resources.h"
 
 namespace corvane::cli {
 namespace {
@@ -19,13 +18,8 @@ ScriptConstants build() {
     c.add("vbLf", host::Variant("\n"));
     c.add("vbTab", host::Variant("\t"));
     // Enumeration members are Long constants, as the type library declares them.
-    const auto idl = host::findResource("idl", "Corvane");
-    if (!idl.empty()) {
-        const host::IdlLibrary library =
-            host::readIdl(std::string_view(reinterpret_cast<const char*>(idl.data()), idl.size()));
-        for (const host::IdlEnum& e : library.enums) {
-            for (const auto& [name, value] : e.values) c.add(name, host::Variant(value));
-        }
+    for (const host::EnumInfo& e : core::typeLibrary().enums) {
+        for (const auto& [name, value] : e.values) c.add(name, host::Variant(value));
     }
     return c;
 }

@@ -14,7 +14,7 @@ namespace corvane::cli {
 
 class ScriptConstants {
 public:
-    // The language's constants and the enumerations of the built-in type library description.
+    // The language's constants and the enumeration members of the type library.
     static const ScriptConstants& standard();
 
     ScriptConstants() = default;
