@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgif-dev libpng-dev libicu-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-wine fonts-dejavu-core
-    xvfb xauth adwaita-icon-theme)
+    xvfb xauth adwaita-icon-theme mingw-w64-tools)
 JOBS=$(nproc)
 
 install_missing() {
