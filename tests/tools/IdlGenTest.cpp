@@ -63,9 +63,10 @@ TEST(IdlGen, CommittedDescriptionIsTheGeneratorsOutput) {
     ASSERT_FALSE(generated().empty()) << "idlgen did not run: " << idlgen();
     const std::string committed =
         readFile(std::string(CORVANE_SOURCE_DIR) + "/resources/Corvane.idl");
-    EXPECT_EQ(firstDifferentLine(committed, generated()), 0u)
-        << "resources/Corvane.idl is stale: rewrite it with `cmake --build " << CORVANE_BINARY_DIR
-        << " --target corvane_idl`";
+    const size_t line = firstDifferentLine(committed, generated());
+    EXPECT_EQ(line, 0u) << "resources/Corvane.idl is stale from line " << line
+                        << " on: rewrite it with `cmake --build " << CORVANE_BINARY_DIR
+                        << " --target corvane_idl`";
 }
 
 TEST(IdlGen, StringDefaultsOfByReferenceStringsAreLeftOutWithAComment) {
