@@ -17,6 +17,8 @@
 
 #include "classic/VERIrazarUravuduz.h"
 #include "core/StepGuard.h"
+#include "core/StepPolicy.h"
+#include "core/TabStrip.h"
 #include "host/Element.h"
 #include "host/ElementArray.h"
 #include "host/Surface.h"
@@ -259,20 +261,9 @@ void VERIrazarUravuduz::raiseEvent(std::string_view name, host::Args args) {
 // The strip draws tab k as the active one, the body is rebuilt for it, and the host hears of it
 // last, when the new categories are on screen. A click on the active tab does all of it again.
 void VERIrazarUravuduz::ClassicClickTab(int16_t k) {
-    host::Surface& s = *surface_;
-    // 1.
-    const int top = upperBound(s, "TabMouse");
-    for (int i = 0; i <= top; ++i) {
-        for (const char* piece : {"Tab_center_over", "Tab_left_over", "Tab_right_over",
-                                  "Tab_center", "Tab_left", "Tab_right"}) {
-            show(s, piece, i, false);
-        }
-        s.array("Tab_caption")[i].setForeColor(state_.classicTabCaptionColor.toLong());
-    }
-    // 2.
-    s.array("Tab_caption")[k].setForeColor(state_.classicActiveTabCaptionColor.toLong());
-    for (const char* piece : {"Tab_center", "Tab_left", "Tab_right"}) show(s, piece, k, true);
-    // 3.-5. The record is copied: the host may add entries while the layout yields.
+    core::drawActiveTab(*surface_, k, state_.classicTabCaptionColor,
+                        state_.classicActiveTabCaptionColor, core::Unguarded{});
+    // The record is copied: the host may add entries while the layout yields.
     const ClassicTabRecord tab = state_.classicTabs.at(size_t(k));
     state_.classicActiveTabId = tab.ID;
     ClassicLayoutCategories();
