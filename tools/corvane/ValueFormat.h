@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "host/Object.h"
+#include "host/QuotedString.h"
 #include "host/Variant.h"
 
 namespace corvane::cli {
 
-std::string quoteString(std::string_view text);
+using host::quoteString;
 std::string formatValue(const host::Variant& value);
 
 // The output lines, without their line break.
