@@ -73,10 +73,8 @@ private:
 
 // A member that is not loaded is recorded as a skipped step without raising and catching the
 // host error, which would dominate a walk over a ribbon with many gaps.
-void skipMissing() {
-    SkippedStep& skipped = skippedSteps();
-    skipped.number = host::err::ElementNotLoaded;
-    ++skipped.count;
+void skipMissing(StepLocation loc = StepLocation::current()) {
+    skipStep(host::err::ElementNotLoaded, loc);
 }
 
 // Each visibility change is a step of its own: a member that is not loaded skips that change

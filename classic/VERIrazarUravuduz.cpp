@@ -10,6 +10,7 @@
 
 #include "classic/ClassicElementCatalogue.h"
 #include "classic/ClassicInterface.h"
+#include "core/StepTrace.h"
 #include "host/Dispatch.h"
 #include "host/HostError.h"
 #include "theme/ImageListPictures.h"
@@ -32,6 +33,7 @@ VERIrazarUravuduz::VERIrazarUravuduz(host::ControlSite* site, const host::TextMe
     : site_(site),
       metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
       surface_(buildClassicSurface(*metrics_)) {
+    core::traceStepsFromEnvironment();
     wireMouseHandlers();
 }
 

@@ -11,6 +11,7 @@
 #include "core/ControlInterface.h"
 #include "core/ElementCatalogue.h"
 #include "core/StepGuard.h"
+#include "core/StepTrace.h"
 #include "host/Dispatch.h"
 #include "host/HostError.h"
 
@@ -33,6 +34,7 @@ DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMe
       metrics_(std::make_unique<host::CachedTextMetrics>(metrics)),
       surface_(buildDesignSurface(*metrics_)),
       body_(std::make_unique<BodyArrays>(*surface_)) {
+    traceStepsFromEnvironment();
     wireMouseHandlers();
 }
 
