@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +40,14 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the binary with the arguments (already quoted where needed) in the folder.
-CliRun runCli(const test::ScratchFolder& folder, const std::string& args) {
+// Runs the binary with the arguments (already quoted where needed) in the folder; env, when
+// given, is a variable assignment for the run, such as "CORVANE_TRACE_STEPS=1".
+CliRun runCli(const test::ScratchFolder& folder, const std::string& args,
+              const std::string& env = "") {
     const std::string binary = std::string(CORVANE_BINARY_DIR) + "/tools/corvane";
-    const std::string command = "'" + binary + "' " + args + " >'" + folder.file("stdout") +
-                                "' 2>'" + folder.file("stderr") + "'";
+    const std::string command = (env.empty() ? "" : "env " + env + " ") + "'" + binary + "' " +
+                                args + " >'" + folder.file("stdout") + "' 2>'" +
+                                folder.file("stderr") + "'";
     const int rc = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -264,6 +269,85 @@ TEST(Cli, PicturesBeyondTheBoundsAreRefused) {
     const std::string bytes = readFile(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(16, 4), std::string("\0\0\x7f\xff", 4)) << "32767 pixels wide";
+}
+
+// A script whose calls skip steps: the form is no window, the font source lacks members and
+// the row of items is wider than 16 bits.
+std::string skippingScript() {
+    std::string text =
+        "AddTab \"home\", \"Home\", True\n"
+        "AddCat \"grp\", \"home\", \"Group\", False, \"\"\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        text += "AddButton \"b" + n + "\", \"grp\", \"A very long caption " + n +
+                "\", \"\", False, \"\", False\n";
+    }
+    return text + "Refresh\nFont = Host.Form\n? Caption\n";
+}
+
+// Whether every line is a step line and the lines the patterns describe are among them.
+void expectStepLines(const std::string& err, const std::vector<std::string>& patterns) {
+    const Lines lines = splitLines(err);
+    const std::regex stepLine(
+        R"(step [A-Za-z_~][A-Za-z0-9_]* "[A-Za-z]+\.(cpp|h):[0-9]+" -?[0-9]+ )"
+        R"("([^"]|"")*" "([^"]|"")*")");
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(std::regex_match(line, stepLine)) << "not a step line: " << line;
+    }
+    for (const std::string& pattern : patterns) {
+        const std::regex want(pattern);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return std::regex_match(l, want); }))
+            << "no line like " << pattern << " in:\n"
+            << err;
+    }
+}
+
+TEST(Cli, TraceStepsWritesTheSkippedStepsToStandardErrorOnly) {
+    test::ScratchFolder folder;
+    const std::string script = writeScript(folder, "skips.script", skippingScript());
+    const std::string run = "run '" + script + "' --metrics fixed";
+    const CliRun plain = runCli(folder, run);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    ASSERT_FALSE(plain.out.empty());
+
+    const CliRun traced = runCli(folder, run + " --trace-steps");
+    const CliRun byVariable = runCli(folder, run, "CORVANE_TRACE_STEPS=1");
+    const CliRun both = runCli(folder, run + " --trace-steps", "CORVANE_TRACE_STEPS=1");
+    const CliRun otherValue = runCli(folder, run, "CORVANE_TRACE_STEPS=0");
+    for (const CliRun* r : {&traced, &byVariable, &both, &otherValue}) {
+        EXPECT_EQ(r->status, 0);
+        EXPECT_EQ(r->out, plain.out) << "the output lines do not change";
+    }
+    expectStepLines(
+        traced.err,
+        {R"(step FreezeWindow "ChromeLayout\.cpp:[0-9]+" 438 "Object doesn't support this )"
+         R"(property or method: hwnd" "DEREdededUriderav")",
+         R"(step PlaceItems "PlaceItems\.cpp:[0-9]+" 6 "Overflow" "")",
+         R"(step Font "DEREdededUriderav\.cpp:[0-9]+" 438 "Object doesn't support this )"
+         R"(property or method: Size" "Form")"});
+    EXPECT_EQ(byVariable.err, traced.err) << "the variable gives the same trace";
+    EXPECT_EQ(both.err, traced.err) << "each skipped step once";
+    EXPECT_EQ(otherValue.err, "");
+}
+
+// The library reads the variable itself, so it traces the classic control as well.
+TEST(Cli, TraceVariableReachesTheClassicControl) {
+    test::ScratchFolder folder;
+    const std::string script =
+        writeScript(folder, "classic.script",
+                    "Host.Control \"VERIrazarUravuduz\"\nAddTab \"home\", \"Home\"\n"
+                    "AddTab \"view\", \"View\"\nRefresh\nRefresh\n");
+    const CliRun plain = runCli(folder, "run '" + script + "' --metrics fixed");
+    const CliRun traced =
+        runCli(folder, "run '" + script + "' --metrics fixed", "CORVANE_TRACE_STEPS=1");
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(traced.out, plain.out);
+    // Its tab strip and chrome steps meet the members of the previous run that never were.
+    expectStepLines(traced.err,
+                    {R"(step [A-Za-z]+ "[A-Za-z]+\.cpp:[0-9]+" 340 "Control array element does )"
+                     R"(not exist" "")"});
 }
 
 TEST(Cli, BadCommandLinesStopWithStatusTwo) {

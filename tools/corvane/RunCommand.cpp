@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
+#include "core/StepTrace.h"
 #include "host/HostError.h"
 #include "host/SceneDump.h"
 #include "tools/corvane/ScriptError.h"
@@ -40,6 +42,8 @@ std::string parseRunOptions(const std::vector<std::string>& args, RunOptions& op
             options.png = v;
         } else if (a == "--window") {
             options.window = true;
+        } else if (a == "--trace-steps") {
+            options.traceSteps = true;
         } else if (a.starts_with("--")) {
             return "unknown option '" + a + "'";
         } else if (options.script.empty()) {
@@ -88,6 +92,10 @@ int runScript(const RunOptions& options, std::ostream& out, std::ostream& err) {
     } else {
         metrics = makeFontMetrics();
     }
+    // The trace goes to the run's error stream, each line after the output lines before it.
+    core::StepTraceWriter trace(err, &out);
+    std::optional<core::ScopedStepObserver> tracing;
+    if (options.traceSteps) tracing.emplace(&trace);
     try {
         const Script script = ScriptParser().parse(text, options.script);
         ScriptRunner runner(out, *metrics);

@@ -1,6 +1,7 @@
-// corvane run SCRIPT [--metrics fixed|font] [--dump FILE] [--png FILE] [--window]: reads and
-// parses the script, runs it, writes the scene dump and the picture it was asked for, then shows
-// the control in the desktop window until the window is closed.
+// corvane run SCRIPT [--metrics fixed|font] [--dump FILE] [--png FILE] [--window] [--trace-steps]:
+// reads and parses the script, runs it, writes the scene dump and the picture it was asked for,
+// then shows the control in the desktop window until the window is closed. The step trace goes
+// to the error stream, one line for each step the control skipped.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@ struct RunOptions {
     std::optional<std::string> dump;
     std::optional<std::string> png;
     bool window = false;
+    bool traceSteps = false;
 };
 
 // Exit statuses of the commands.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: corvane run SCRIPT [--metrics fixed|font] [--dump FILE] [--png FILE] [--window]\n"
+    "                          [--trace-steps]\n"
     "       corvane demo [--window]\n";
 
 }  // namespace
