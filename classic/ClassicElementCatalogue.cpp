@@ -2,7 +2,6 @@
 #include "classic/ClassicElementCatalogue.h"
 
 #include <array>
-#include <string>
 
 namespace corvane::classic {
 
@@ -11,13 +10,16 @@ namespace {
 using K = host::ElementKind;
 constexpr bool Array = true;
 constexpr bool Single = false;
-constexpr ClassicFont Small = ClassicFont::Verdana675;
-constexpr ClassicFont Large = ClassicFont::Verdana975;
+constexpr core::DesignFont Small = core::DesignFont::Verdana675;
+constexpr core::DesignFont Large = core::DesignFont::Verdana975;
 
+// The classic design is a table of its own: it has no field elements, and its text labels are in
+// Verdana at other sizes than the main control's.
+//
 // The hit areas (ButMouse, TBMouse, TabMouse, CatMouse, ButtonRibbon, Barra) are plain opaque
 // labels at design time; initialisation makes them see-through. The labels sized to their text
 // carry the captions they were designed with, which their design sizes are the measure of.
-constexpr std::array<ClassicDesignElement, 54> Catalogue{{
+constexpr std::array<core::DesignElement, 54> Catalogue{{
     // Buttons: hit area, drop-down mark, pressed face, launcher, icon and caption.
     {"ButMouse", K::Label, Array, 4320, 2520, 375, 990, {.hidden = true}},
     {"Glip_on", K::Image, Array, 4560, 2280, 75, 60, {.hidden = true}},
@@ -150,59 +152,14 @@ constexpr std::array<ClassicDesignElement, 54> Catalogue{{
 
 }  // namespace
 
-host::FontDesc classicFontDesc(ClassicFont f) {
-    host::FontDesc d;
-    switch (f) {
-        case ClassicFont::Default:
-            break;
-        case ClassicFont::Verdana675:
-            d.name = "Verdana";
-            d.size = 6.75;
-            break;
-        case ClassicFont::Verdana975:
-            d.name = "Verdana";
-            d.size = 9.75;
-            break;
-    }
-    return d;
-}
-
-std::span<const ClassicDesignElement> classicElementCatalogue() {
+std::span<const core::DesignElement> classicElementCatalogue() {
     return Catalogue;
 }
 
-host::ElementProps classicDesignProps(const ClassicDesignElement& e) {
-    const ClassicDesignProps& d = e.props;
-    host::ElementProps p;
-    p.left = e.left;
-    p.top = e.top;
-    p.width = e.width;
-    p.height = e.height;
-    p.visible = !d.hidden;
-    p.stretch = d.stretch;
-    p.caption = std::string(d.caption);
-    p.foreColor = d.foreColor;
-    p.backStyle = d.transparent ? 0 : 1;
-    p.autoSize = d.autoSize;
-    p.alignment = d.centred ? host::Alignment::Center : host::Alignment::Left;
-    p.font = classicFontDesc(d.font);
-    return p;
-}
-
 std::unique_ptr<host::Surface> buildClassicSurface(const host::TextMetrics& metrics) {
-    auto surface = std::make_unique<host::Surface>("VERIrazarUravuduz", ClassicDesignWidth,
-                                                   ClassicDesignHeight, metrics);
-    surface->setBackColor(ClassicDesignBackColor);
-    surface->setFont(host::makeFont("Tahoma", 8.25));
-    // Each new element goes behind those already there, so the table's order is kept.
-    for (const ClassicDesignElement& e : Catalogue) {
-        if (e.array) {
-            surface->addArray(std::string(e.name), e.kind, classicDesignProps(e));
-        } else {
-            surface->addSingle(std::string(e.name), e.kind, classicDesignProps(e));
-        }
-    }
-    return surface;
+    return core::buildSurface(
+        {"VERIrazarUravuduz", ClassicDesignWidth, ClassicDesignHeight, ClassicDesignBackColor},
+        Catalogue, metrics);
 }
 
 }  // namespace corvane::classic

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string_view>
 
-#include "host/Element.h"
-#include "host/Font.h"
+#include "core/DesignTable.h"
 #include "host/Surface.h"
 #include "host/TextMetrics.h"
 
@@ -20,37 +18,8 @@ inline constexpr float ClassicDesignWidth = 7095;
 inline constexpr float ClassicDesignHeight = 3705;
 inline constexpr int32_t ClassicDesignBackColor = 0x00404040;
 
-// The fonts of the classic design; an element that names none keeps the element default
-// (Tahoma 8.25), which only hit areas do, and they show no text.
-enum class ClassicFont { Default, Verdana675, Verdana975 };
-
-host::FontDesc classicFontDesc(ClassicFont f);
-
-// What the design sets beyond position and size; everything else keeps the element default.
-struct ClassicDesignProps {
-    bool hidden = false;
-    bool stretch = false;
-    bool autoSize = false;     // a label sized to its text
-    bool transparent = false;  // a label with no background
-    bool centred = false;
-    std::string_view caption = {};
-    int32_t foreColor = host::ColorWindowText;
-    ClassicFont font = ClassicFont::Default;
-};
-
-struct ClassicDesignElement {
-    std::string_view name;
-    host::ElementKind kind;
-    bool array;
-    float left, top, width, height;
-    ClassicDesignProps props;
-};
-
 // All 54 design elements, frontmost first: the order in which the surface creates them.
-std::span<const ClassicDesignElement> classicElementCatalogue();
-
-// The element properties a row describes.
-host::ElementProps classicDesignProps(const ClassicDesignElement& e);
+std::span<const core::DesignElement> classicElementCatalogue();
 
 // A surface named "VERIrazarUravuduz", of the design size and back colour, holding every design
 // element (arrays with member 0 only) in design stacking order.

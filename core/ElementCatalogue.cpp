@@ -179,67 +179,13 @@ constexpr std::array<DesignElement, 62> Catalogue{{
 
 }  // namespace
 
-host::FontDesc fontDesc(DesignFont f) {
-    host::FontDesc d;
-    switch (f) {
-        case DesignFont::Tahoma825:
-            break;
-        case DesignFont::Tahoma825Bold:
-            d.bold = true;
-            break;
-        case DesignFont::MsSansSerif825:
-            d.name = "MS Sans Serif";
-            break;
-        case DesignFont::Verdana975:
-            d.name = "Verdana";
-            d.size = 9.75;
-            break;
-    }
-    return d;
-}
-
 std::span<const DesignElement> elementCatalogue() {
     return Catalogue;
 }
 
-host::ElementProps designProps(const DesignElement& e) {
-    const DesignProps& d = e.props;
-    host::ElementProps p;
-    p.left = e.left;
-    p.top = e.top;
-    p.width = e.width;
-    p.height = e.height;
-    p.visible = !d.hidden;
-    p.stretch = d.stretch;
-    p.caption = std::string(d.caption);
-    p.foreColor = d.foreColor;
-    p.backColor = d.backColor;
-    p.backStyle = d.transparent ? 0 : 1;
-    p.autoSize = d.autoSize;
-    p.alignment = d.centred ? host::Alignment::Center : host::Alignment::Left;
-    p.font = fontDesc(d.font);
-    p.text = std::string(d.text);
-    p.min = d.min;
-    p.max = d.max;
-    p.customFormat = std::string(d.customFormat);
-    p.format = d.customFormat.empty() ? 1 : 3;
-    return p;
-}
-
 std::unique_ptr<host::Surface> buildDesignSurface(const host::TextMetrics& metrics) {
-    auto surface =
-        std::make_unique<host::Surface>("DEREdededUriderav", DesignWidth, DesignHeight, metrics);
-    surface->setBackColor(DesignBackColor);
-    surface->setFont(host::makeFont("Tahoma", 8.25));
-    // Each new element goes behind those already there, so the table's order is kept.
-    for (const DesignElement& e : Catalogue) {
-        if (e.array) {
-            surface->addArray(std::string(e.name), e.kind, designProps(e));
-        } else {
-            surface->addSingle(std::string(e.name), e.kind, designProps(e));
-        }
-    }
-    return surface;
+    return buildSurface({"DEREdededUriderav", DesignWidth, DesignHeight, DesignBackColor},
+                        Catalogue, metrics);
 }
 
 }  // namespace corvane::core

@@ -27,7 +27,7 @@ TEST(ClassicElementCatalogue, SurfaceHoldsTheElementsInDesignStackingOrder) {
     const auto table = classicElementCatalogue();
     ASSERT_EQ(table.size(), 54u);
     std::set<std::string> names;
-    for (const ClassicDesignElement& e : table) names.insert(std::string(e.name));
+    for (const core::DesignElement& e : table) names.insert(std::string(e.name));
     EXPECT_EQ(names.size(), 54u);
 
     // Element 1 is frontmost; arrays start with their design member only.
