@@ -9,11 +9,11 @@
 
 namespace corvane::core {
 
-// Each step through core::step; returns whether it ran.
+// Each step through core::step; returns whether it ran. The step's place is the caller's.
 struct Guarded {
     template <class F>
-    bool operator()(F&& f) const {
-        return step(std::forward<F>(f));
+    bool operator()(F&& f, StepLocation loc = StepLocation::current()) const {
+        return step(std::forward<F>(f), loc);
     }
 };
 

@@ -162,6 +162,15 @@ const SkippingCall SkippingCalls[] = {
          c.Clear();
      },
      {"Clear", "DEREdededUriderav.cpp", host::err::ElementNotLoaded, NotLoaded, ""}},
+    // The tab strip routines both controls share take the main control's guard as a policy:
+    // the report names the shared routine and its line, not the policy's.
+    {"TabSelectOfAnIndexWithoutMembers",
+     [] {
+         DEREdededUriderav c;
+         int16_t index = 5;
+         c.TabSelect(index);
+     },
+     {"drawActiveTab", "TabStrip.h", host::err::ElementNotLoaded, NotLoaded, ""}},
     // The control passes itself as the window source, and the control has no window handle.
     {"RefreshInAFormWithoutAWindow",
      [] { HostedControl().control.Refresh(); },
@@ -199,7 +208,8 @@ TEST_P(SkippedStepReports, NameTheRoutineTheStepAndTheError) {
         const std::string line = sourceLineOf(h.step);
         EXPECT_TRUE(line.find("step(") != std::string::npos ||
                     line.find("skipStep(") != std::string::npos ||
-                    line.find("skipMissing(") != std::string::npos)
+                    line.find("skipMissing(") != std::string::npos ||
+                    line.find("guard(") != std::string::npos)
             << h.routine << " " << h.step << " points at: " << line;
     }
     const Heard& want = c.expected;
