@@ -2,19 +2,20 @@
 // select a tab or raise the six events, the window buttons acting on the host form itself, and
 // dragging the form by its title bar.
 //
-// The highlight state is nothing but the visibility of the highlight pictures. Every hit-area
-// member is made together with the pieces of its index, so the walks below touch only members
-// that exist and nothing is trapped, except in the title bar's mouse move, where moving the
-// form may fail and the highlights are cleared all the same.
+// The hover rules are the main control's (chrome/HoverRules.h). Every hit-area member is made
+// together with the pieces of its index, so the rules touch only members that exist and nothing
+// is trapped, except in the title bar's mouse move, where moving the form may fail and the
+// highlights are cleared all the same.
 //
-// Sections: element steps; the highlight groups; hover; presses and clicks; the window buttons
-// and the title bar; wiring.
+// Sections: element steps; hover; presses and clicks; the window buttons and the title bar;
+// wiring.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chrome/HoverRules.h"
 #include "classic/VERIrazarUravuduz.h"
 #include "core/StepGuard.h"
 #include "core/StepPolicy.h"
@@ -46,198 +47,39 @@ void show(Surface& s, const char* single, bool visible) {
     s.single(single).setVisible(visible);
 }
 
-void hideAll(Surface& s, std::initializer_list<const char*> singles) {
-    for (const char* name : singles) show(s, name, false);
-}
-
-bool shown(Surface& s, const char* array, int i) {
-    return s.array(array)[i].visible();
-}
-
 int upperBound(Surface& s, const char* array) {
     return s.array(array).ubound();
 }
 
-// A category has a launcher when its normal launcher shows; a button has a drop-down mark when
-// its normal arrow shows.
-bool hasLauncher(Surface& s, int i) {
-    return shown(s, "Cat_Dlg", i);
-}
-bool hasArrow(Surface& s, int i) {
-    return shown(s, "Glip_off", i);
-}
-
-// ---- The highlight groups -------------------------------------------------------------------
-
-void hideTabHover(Surface& s, int i) {
-    show(s, "Tab_center_over", i, false);
-    show(s, "Tab_left_over", i, false);
-    show(s, "Tab_right_over", i, false);
-}
-
-void clearTabHover(Surface& s) {
-    const int top = upperBound(s, "TabMouse");
-    for (int i = 0; i <= top; ++i) hideTabHover(s, i);
-}
-
-void hideCategoryHighlight(Surface& s, int i) {
-    show(s, "Cat_Center_on", i, false);
-    show(s, "Cat_Left_on", i, false);
-    show(s, "Cat_Right_on", i, false);
-    if (hasLauncher(s, i)) {
-        show(s, "Cat_Dlg_on", i, false);
-        show(s, "Cat_Dlg_over", i, false);
-    }
-}
-
-void clearCategoryHighlight(Surface& s) {
-    const int top = upperBound(s, "CatMouse");
-    for (int i = 0; i <= top; ++i) hideCategoryHighlight(s, i);
-}
-
-// A button's hover face is its normal face pieces, shown only under the pointer.
-void hideItemHover(Surface& s, int i) {
-    show(s, "Button_left", i, false);
-    show(s, "Button_right", i, false);
-    show(s, "Button_center", i, false);
-}
-
-void clearItemHover(Surface& s) {
-    const int top = upperBound(s, "ButMouse");
-    for (int i = 0; i <= top; ++i) hideItemHover(s, i);
-}
-
-void clearTopButtonHover(Surface& s) {
-    const int top = upperBound(s, "TBMouse");
-    for (int i = 0; i <= top; ++i) show(s, "RibbonTop_over", i, false);
-}
-
-// The launcher's own hover goes out wherever the pointer is on the body; the category's
-// highlight around it stays.
-void hideLauncherHovers(Surface& s) {
-    const int top = upperBound(s, "CatMouse");
-    for (int i = 0; i <= top; ++i) {
-        if (hasLauncher(s, i)) show(s, "Cat_Dlg_over", i, false);
-    }
-}
-
-void clearEveryHighlight(Surface& s) {
-    clearTabHover(s);
-    clearCategoryHighlight(s);
-    clearItemHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon", "ButtonRibbonover",
-                "ButtonRibbonon"});
-}
-
 // ---- Hover ----------------------------------------------------------------------------------
 
-// The active tab shows its frame, so it gets no hover frame; every other tab loses its own.
-void hoverTab(Surface& s, int16_t k) {
-    const int top = upperBound(s, "TabMouse");
-    for (int i = 0; i <= top; ++i) {
-        if (i != k) {
-            hideTabHover(s, i);
-        } else if (!shown(s, "Tab_center", k)) {
-            show(s, "Tab_center_over", k, true);
-            show(s, "Tab_left_over", k, true);
-            show(s, "Tab_right_over", k, true);
+// The shared hover rules (chrome/HoverRules.h) with every change made directly: a failure
+// reaches the handler's caller, and the item walks visit every item.
+class DirectScene {
+public:
+    explicit DirectScene(Surface& s) : surface_(s) {}
+
+    void show(chrome::HoverArray a, int i, bool visible) {
+        classic::show(surface_, chrome::HoverArrayNames[a], i, visible);
+    }
+    void show(const char* single, bool visible) { classic::show(surface_, single, visible); }
+    bool shown(chrome::HoverArray a, int i) {
+        return surface_.array(chrome::HoverArrayNames[a])[i].visible();
+    }
+    int upperBound(chrome::HoverArray a) {
+        return classic::upperBound(surface_, chrome::HoverArrayNames[a]);
+    }
+    template <class Visit>
+    void forEachOtherItem(int except, bool /*withArrow*/, Visit visit) {
+        const int top = upperBound(chrome::ButMouse);
+        for (int i = 0; i <= top; ++i) {
+            if (i != except) visit(i);
         }
     }
-    clearCategoryHighlight(s);
-    clearItemHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon", "ButtonRibbonover",
-                "ButtonRibbonon"});
-}
 
-// A category already lit is left as it is, launcher included.
-void hoverCategory(Surface& s, int16_t k) {
-    const int top = upperBound(s, "CatMouse");
-    for (int i = 0; i <= top; ++i) {
-        if (i != k) {
-            hideCategoryHighlight(s, i);
-        } else if (!shown(s, "Cat_Center_on", k)) {
-            show(s, "Cat_Center_on", k, true);
-            show(s, "Cat_Left_on", k, true);
-            show(s, "Cat_Right_on", k, true);
-            if (hasLauncher(s, k)) show(s, "Cat_Dlg_on", k, true);
-        }
-        if (hasLauncher(s, i)) show(s, "Cat_Dlg_over", i, false);
-    }
-    clearItemHover(s);
-    clearTabHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon", "ButtonRibbonover",
-                "ButtonRibbonon"});
-}
-
-// The launcher's hover picture lies over it and takes the click; the category stays lit.
-void hoverLauncher(Surface& s, int16_t k) {
-    show(s, "Cat_Dlg_over", k, true);
-    clearItemHover(s);
-}
-
-// The arrow highlight belongs to no group: only moving onto another button puts it out.
-void hoverItem(Surface& s, int16_t k) {
-    const int top = upperBound(s, "ButMouse");
-    for (int i = 0; i <= top; ++i) {
-        if (i == k) continue;
-        hideItemHover(s, i);
-        if (hasArrow(s, i)) show(s, "Glip_on", i, false);
-    }
-    if (!shown(s, "Button_left", k)) {
-        show(s, "Button_left", k, true);
-        show(s, "Button_center", k, true);
-        show(s, "Button_right", k, true);
-        if (hasArrow(s, k)) show(s, "Glip_on", k, true);
-    }
-    hideLauncherHovers(s);
-    clearTabHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon", "ButtonRibbonover",
-                "ButtonRibbonon"});
-}
-
-void hoverTopButton(Surface& s, int16_t k) {
-    clearTopButtonHover(s);
-    show(s, "RibbonTop_over", k, true);
-    clearTabHover(s);
-    clearItemHover(s);
-    clearCategoryHighlight(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon", "ButtonRibbonover",
-                "ButtonRibbonon"});
-}
-
-// Moving with the button held replaces the pressed picture by the hover picture.
-void hoverApplicationButton(Surface& s) {
-    show(s, "ButtonRibbonover", true);
-    show(s, "ButtonRibbonon", false);
-    clearCategoryHighlight(s);
-    clearTabHover(s);
-    clearItemHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "Endon", "Maxon", "Minon"});
-}
-
-// The highlight lies over the normal picture and takes the click.
-void hoverWindowButton(Surface& s, std::string_view highlight) {
-    for (const char* name : {"Minon", "Maxon", "Endon"}) show(s, name, name == highlight);
-    clearTabHover(s);
-    clearCategoryHighlight(s);
-    clearItemHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"RibbonTopCustom_over", "ButtonRibbonover", "ButtonRibbonon"});
-}
-
-void hoverCustomMenu(Surface& s) {
-    show(s, "RibbonTopCustom_over", true);
-    clearCategoryHighlight(s);
-    clearTabHover(s);
-    clearItemHover(s);
-    clearTopButtonHover(s);
-    hideAll(s, {"ButtonRibbonover", "ButtonRibbonon", "Endon", "Maxon", "Minon"});
-}
+private:
+    Surface& surface_;
+};
 
 // The highlight each normal window-button picture shows.
 const char* highlightOf(std::string_view normal) {
@@ -249,7 +91,7 @@ const char* highlightOf(std::string_view normal) {
 }  // namespace
 
 void VERIrazarUravuduz::ClassicClearAllHighlights() {
-    clearEveryHighlight(*surface_);
+    chrome::clearEveryHighlight(DirectScene(*surface_));
 }
 
 void VERIrazarUravuduz::raiseEvent(std::string_view name, host::Args args) {
@@ -271,14 +113,14 @@ void VERIrazarUravuduz::ClassicClickTab(int16_t k) {
 }
 
 void VERIrazarUravuduz::onTabMouse(int16_t k, const MouseEvent& e) {
-    if (e.kind == MouseEventKind::Move) hoverTab(*surface_, k);
+    if (e.kind == MouseEventKind::Move) chrome::hoverTab(DirectScene(*surface_), k);
     if (e.kind == MouseEventKind::Click) ClassicClickTab(k);
 }
 
 // A click on a category body lights that category only; it raises nothing.
 void VERIrazarUravuduz::onCatMouse(int16_t k, const MouseEvent& e) {
     host::Surface& s = *surface_;
-    if (e.kind == MouseEventKind::Move) hoverCategory(s, k);
+    if (e.kind == MouseEventKind::Move) chrome::hoverCategory(DirectScene(s), k);
     if (e.kind != MouseEventKind::Click) return;
     const int top = upperBound(s, "CatMouse");
     for (int i = 0; i <= top; ++i) {
@@ -294,7 +136,7 @@ void VERIrazarUravuduz::onCatMouse(int16_t k, const MouseEvent& e) {
 // Moves come from the launcher's highlighted face Cat_Dlg_on, clicks from its hover face
 // Cat_Dlg_over, which lies over it; the event names the category by its caption's tag.
 void VERIrazarUravuduz::onCatDlg(int16_t k, const MouseEvent& e) {
-    if (e.kind == MouseEventKind::Move) hoverLauncher(*surface_, k);
+    if (e.kind == MouseEventKind::Move) chrome::hoverLauncher(DirectScene(*surface_), k);
     if (e.kind != MouseEventKind::Click) return;
     const host::Element& caption = surface_->array("Cat_Caption")[k];
     raiseEvent("CatClick", {host::Variant(caption.tag()), host::Variant(caption.caption())});
@@ -306,7 +148,7 @@ void VERIrazarUravuduz::onButMouse(int16_t k, const MouseEvent& e) {
     host::Surface& s = *surface_;
     switch (e.kind) {
         case MouseEventKind::Move:
-            hoverItem(s, k);
+            chrome::hoverItem(DirectScene(s), k);
             break;
         case MouseEventKind::Down:
         case MouseEventKind::Up: {
@@ -330,7 +172,7 @@ void VERIrazarUravuduz::onButMouse(int16_t k, const MouseEvent& e) {
 
 // The event carries the top button's caption as it was given, line breaks included.
 void VERIrazarUravuduz::onTopButtonMouse(int16_t k, const MouseEvent& e) {
-    if (e.kind == MouseEventKind::Move) hoverTopButton(*surface_, k);
+    if (e.kind == MouseEventKind::Move) chrome::hoverTopButton(DirectScene(*surface_), k);
     if (e.kind != MouseEventKind::Click) return;
     const ClassicTopButtonRecord& button = state_.classicTopButtons.at(size_t(k));
     raiseEvent("MenuClick", {host::Variant(button.ID), host::Variant(button.Caption)});
@@ -340,7 +182,7 @@ void VERIrazarUravuduz::onApplicationButton(const MouseEvent& e) {
     host::Surface& s = *surface_;
     switch (e.kind) {
         case MouseEventKind::Move:
-            hoverApplicationButton(s);
+            chrome::hoverApplicationButton(DirectScene(s));
             break;
         case MouseEventKind::Down:
             show(s, "ButtonRibbonover", false);
@@ -360,7 +202,7 @@ void VERIrazarUravuduz::onApplicationButton(const MouseEvent& e) {
 
 // Moves come from the normal picture RibbonTopCustom, clicks from the highlight over it.
 void VERIrazarUravuduz::onCustomMenu(const MouseEvent& e) {
-    if (e.kind == MouseEventKind::Move) hoverCustomMenu(*surface_);
+    if (e.kind == MouseEventKind::Move) chrome::hoverCustomMenu(DirectScene(*surface_));
     if (e.kind == MouseEventKind::Click) raiseEvent("CustomClick");
 }
 
@@ -372,7 +214,7 @@ void VERIrazarUravuduz::onCustomMenu(const MouseEvent& e) {
 void VERIrazarUravuduz::onWindowButton(const std::string& element, const MouseEvent& e) {
     host::Surface& s = *surface_;
     if (e.kind == MouseEventKind::Move) {
-        hoverWindowButton(s, highlightOf(element));
+        chrome::hoverWindowButton(DirectScene(s), highlightOf(element));
         return;
     }
     if (e.kind != MouseEventKind::Click) return;
