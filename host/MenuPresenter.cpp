@@ -4,11 +4,24 @@
 namespace corvane::host {
 namespace {
 
+// A caption as a script literal: "" for a quote, and line breaks joined in as the script
+// constants, so that a description stays on one line whatever the captions hold.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            out += "\"\"";
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\" & vbCrLf & \"";
+            ++i;
+        } else if (c == '\r') {
+            out += "\" & vbCr & \"";
+        } else if (c == '\n') {
+            out += "\" & vbLf & \"";
+        } else {
+            out += c;
+        }
     }
     return out + '"';
 }

@@ -108,6 +108,18 @@ TEST(WindowServices, MenuCaptions) {
     for (auto [text, shown] : cases) EXPECT_EQ(menuCaption(text), shown) << text;
 }
 
+// A description is one line: quotes doubled and line breaks written as the script constants.
+TEST(WindowServices, MenuDescriptionStaysOnOneLine) {
+    WindowServices ws;
+    const MenuHandle top = ws.createPopupMenu();
+    EXPECT_TRUE(ws.appendMenu(top, MenuFlag::Text, 1, "one\r\ntwo"));
+    EXPECT_TRUE(ws.appendMenu(top, MenuFlag::Text, 2, "\rcr"));
+    EXPECT_TRUE(ws.appendMenu(top, MenuFlag::Text, 3, "lf\n"));
+    EXPECT_TRUE(ws.appendMenu(top, MenuFlag::Text, 4, "say \"hi\""));
+    EXPECT_EQ(ws.describeMenu(top)->describe(),
+              R"("one" & vbCrLf & "two", "" & vbCr & "cr", "lf" & vbLf & "", "say ""hi""")");
+}
+
 TEST(WindowServices, BadMenuCallsFailQuietly) {
     WindowServices ws;
     SampleMenu m(ws);
