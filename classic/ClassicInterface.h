@@ -1,7 +1,8 @@
 // The dispatch table of the classic control: every member of _VERIrazarUravuduz with dispatch
-// id, kind, parameters and result, bound to the typed call where that call exists, and the six
-// events of __VERIrazarUravuduz. The script runner, the type library check and the control's
-// own late-bound members all read this one table.
+// id, kind, parameters, result and description, bound to its typed call, the six events of
+// __VERIrazarUravuduz, and the identities of both interfaces and of the coclass. The script
+// runner, the type library description and the control's own late-bound members all read this
+// one table.
 #pragma once
 
 #include "host/Dispatch.h"
