@@ -2,27 +2,29 @@
 // quick-access bar, the title and the window buttons; the Caption write shows the title whole;
 // ResizeLogo sizes the logo; FreezeWindow takes and releases the window-update lock.
 //
-// Sections: helpers shared by Resize and the Caption write; Resize; Caption; ResizeLogo;
-// FreezeWindow.
+// Sections: the title area; the steps of Resize; Resize; Caption; ResizeLogo; FreezeWindow.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "chrome/TitleBar.h"
 #include "core/DEREdededUriderav.h"
 #include "core/StepGuard.h"
 #include "host/HostError.h"
 #include "host/WindowServices.h"
 
-namespace corvane::core {
+namespace corvane::chrome {
 
 namespace {
+
+using core::step;
+
+// ---- The title area ------------------------------------------------------------------------
 
 // Width of one top-button slot of the quick-access bar.
 constexpr int32_t TopButtonSlotWidth = 330;
 // The window buttons reserved at the right end of the title bar, each as wide as Endoff.
 constexpr int WindowButtonCount = 3;
-// The caption is shown in two colours, split at the first occurrence of this.
-constexpr std::string_view CaptionSeparator = " - ";
 
 // Rounds to the nearest 32-bit integer, halves to even; error 6 outside the range.
 int32_t rounded(double v) {
@@ -31,8 +33,8 @@ int32_t rounded(double v) {
 
 // Where the title area starts: after the custom-menu button when it is shown, else after the
 // bar's right end cap. Only the value true counts as shown.
-int32_t titleBarLeft(host::Surface& s, const ControlState& st) {
-    if (st.ShowCustomMenu == host::True) {
+int32_t titleBarLeft(host::Surface& s, host::Flag showCustomMenu) {
+    if (showCustomMenu == host::True) {
         const host::Element& custom = s.single("RibbonTopCustom");
         return rounded(custom.left() + custom.width());
     }
@@ -47,46 +49,31 @@ int32_t titleAreaWidth(host::Surface& s, int32_t barLeft) {
     return rounded(double(s.width()) - (buttons + barLeft));
 }
 
-// The control's own object as a late-bound reference. A control that no shared pointer owns
-// gets a reference that does not own it, which is all a call needs.
-host::Variant ownObject(DEREdededUriderav& control) {
-    host::ObjectRef self = control.weak_from_this().lock();
-    if (!self) self = host::ObjectRef(host::ObjectRef(), static_cast<host::Object*>(&control));
-    return host::Variant(self);
+// The title area from the current places of the quick-access pieces, in whole twips. A step
+// that fails leaves its value 0.
+TitleArea titleArea(host::Surface& s, host::Flag showCustomMenu) {
+    int32_t barLeft = 0;
+    int32_t titleWidth = 0;
+    step([&] { barLeft = titleBarLeft(s, showCustomMenu); });
+    step([&] { titleWidth = titleAreaWidth(s, barLeft); });
+    return {float(barLeft), float(titleWidth)};
 }
 
-}  // namespace
+// ---- The steps of Resize -------------------------------------------------------------------
 
-// ---- Resize --------------------------------------------------------------------------------
-
-void DEREdededUriderav::Resize() {
-    host::Surface& s = *surface_;
-    host::Element& barra2 = s.single("Barra2");
-    host::Element& barraRight = s.single("BarraRight");
-    host::Element& appButton = s.single("ButtonRibbonoff");
-    host::Element& logo = s.single("Logo");
-    host::Element& ribbonTop = s.single("RibbonTop");
-    host::Element& ribbonTopRight = s.single("RibbonTopRight");
-    host::Element& custom = s.single("RibbonTopCustom");
-    host::Element& customOver = s.single("RibbonTopCustom_over");
-    host::Element& barra = s.single("Barra");
-    host::Element& titulo = s.single("Titulo");
-    host::Element& titulo2 = s.single("Titulo2");
-
-    // 1.-2. The control is as high as its background and as wide as its container.
-    step([&] { s.setHeight(barra2.height()); });
+// The background spans the control; its right edge piece follows.
+void spanBackground(host::Surface& s) {
     step([&] {
-        if (!site_) throw host::HostError(host::err::ObjectNotSet);
-        host::ObjectRef form = site_->hostForm();
-        if (!form) throw host::HostError(host::err::ObjectNotSet);
-        s.setWidth(form->get("ScaleWidth").toSingle());
-    });
-    // 3. The background spans the control; its right edge piece follows.
-    step([&] {
+        host::Element& barra2 = s.single("Barra2");
+        host::Element& barraRight = s.single("BarraRight");
         barra2.setWidth(s.width());
         barraRight.setLeft(barra2.width() - barraRight.width());
     });
-    // 4. The application button and its pictures at the top left corner.
+}
+
+// The application button and its pictures at the top left corner, with the logo centred in the
+// square button.
+void placeApplicationButton(host::Surface& s) {
     for (const char* name :
          {"ButtonRibbon", "ButtonRibbonoff", "ButtonRibbonover", "ButtonRibbonon"}) {
         step([&] {
@@ -95,29 +82,35 @@ void DEREdededUriderav::Resize() {
             e.setLeft(0);
         });
     }
-    // 5. The logo centred in the square application button.
     step([&] {
-        logo.setTop((appButton.height() - logo.height()) / 2);
+        host::Element& logo = s.single("Logo");
+        logo.setTop((s.single("ButtonRibbonoff").height() - logo.height()) / 2);
         logo.setLeft(logo.top());
     });
-    // 6. The quick-access bar starts right of the application button.
+}
+
+// The bar right of the application button, one slot per top button with the last top-button
+// picture centred in its height, then the end cap, the custom-menu button and its highlight.
+// The slots' width is a 16-bit product, so 100 or more buttons leave the width as it was.
+void placeQuickAccessBar(host::Surface& s, int16_t topButtonCount) {
+    host::Element& ribbonTop = s.single("RibbonTop");
+    host::Element& ribbonTopRight = s.single("RibbonTopRight");
+    host::Element& custom = s.single("RibbonTopCustom");
+    host::Element& customOver = s.single("RibbonTopCustom_over");
     step([&] {
         ribbonTop.setTop(0);
-        ribbonTop.setLeft(appButton.width());
+        ribbonTop.setLeft(s.single("ButtonRibbonoff").width());
     });
-    // 7. The last top-button picture centred vertically in the bar.
     step([&] {
-        if (state_.topButtonCount <= 0) return;
-        host::Element& image = s.array("RibbonTopImage")[state_.topButtonCount - 1];
+        if (topButtonCount <= 0) return;
+        host::Element& image = s.array("RibbonTopImage")[topButtonCount - 1];
         image.setTop((ribbonTop.height() - image.height()) / 2);
     });
-    // 8. One slot per top button; the product is 16-bit, so 100 or more buttons leave the width.
     step([&] {
-        const int32_t width = int32_t(state_.topButtonCount) * TopButtonSlotWidth;
+        const int32_t width = int32_t(topButtonCount) * TopButtonSlotWidth;
         if (width > INT16_MAX || width < INT16_MIN) throw host::HostError(host::err::Overflow);
         ribbonTop.setWidth(float(width));
     });
-    // 9.-10. The end cap, then the custom-menu button and its highlight after it.
     step([&] {
         ribbonTopRight.setTop(0);
         ribbonTopRight.setLeft(ribbonTop.left() + ribbonTop.width());
@@ -128,54 +121,54 @@ void DEREdededUriderav::Resize() {
         customOver.setTop(custom.top());
         customOver.setLeft(custom.left());
     });
-    // 11. The custom-menu button shows when asked for; the title area starts after what shows.
-    int32_t barLeft = 0;
-    step([&] { custom.setVisible(state_.ShowCustomMenu == host::True); });
-    step([&] { barLeft = titleBarLeft(s, state_); });
-    // 12. What is left between the bar and the window buttons.
-    int32_t titleWidth = 0;
-    step([&] { titleWidth = titleAreaWidth(s, barLeft); });
-    // 13. The drag area covers the title area; a negative width keeps the old one.
-    step([&] { barra.setLeft(float(barLeft)); });
+}
+
+// The custom-menu button shows when asked for; the title area starts after what shows and
+// reaches the window buttons. The drag area covers it; a negative width keeps the old one.
+TitleArea placeDragArea(host::Surface& s, host::Flag showCustomMenu) {
+    step([&] { s.single("RibbonTopCustom").setVisible(showCustomMenu == host::True); });
+    const TitleArea area = titleArea(s, showCustomMenu);
+    host::Element& barra = s.single("Barra");
+    step([&] { barra.setLeft(area.barLeft); });
     step([&] {
-        if (titleWidth >= 0) barra.setWidth(float(titleWidth));
+        if (area.barWidth >= 0) barra.setWidth(area.barWidth);
     });
-    // 14. The caption, split in two colours at the first separator, centred in the title area.
-    // The separator is plain ASCII, so a byte offset splits UTF-8 text between characters.
-    const std::string caption = state_.Caption;
-    const size_t split = caption.find(CaptionSeparator);
-    if (split == std::string::npos) {
-        step([&] { titulo.setCaption(caption); });
-        step([&] { titulo.setLeft((float(titleWidth) - titulo.width()) / 2 + float(barLeft)); });
-        step([&] { titulo2.setVisible(false); });
-    } else {
-        const size_t cut = split + CaptionSeparator.size();
-        step([&] { titulo.setCaption(caption.substr(0, cut)); });
-        step([&] { titulo2.setCaption(caption.substr(cut)); });
-        step([&] {
-            const float pair = titulo.width() + titulo2.width();
-            titulo.setLeft((float(titleWidth) - pair) / 2 + float(barLeft));
-        });
-        step([&] { titulo2.setLeft(titulo.left() + titulo.width()); });
-        step([&] { titulo2.setVisible(true); });
-    }
-    // 15. The window buttons from the right edge of the background leftwards; tops stay.
-    host::Element& endOff = s.single("Endoff");
-    host::Element& maxOff = s.single("Maxoff");
-    host::Element& minOff = s.single("Minoff");
-    step([&] { endOff.setLeft(barra2.width() - endOff.width()); });
-    step([&] { s.single("Endon").setLeft(endOff.left()); });
-    step([&] { maxOff.setLeft(endOff.left() - maxOff.width()); });
-    step([&] { s.single("Maxon").setLeft(maxOff.left()); });
-    step([&] { minOff.setLeft(maxOff.left() - minOff.width()); });
-    step([&] { s.single("Minon").setLeft(minOff.left()); });
+    return area;
+}
+
+}  // namespace
+
+}  // namespace corvane::chrome
+
+namespace corvane::core {
+
+// The control's own members: they read its state, its site and its surface.
+
+// ---- Resize --------------------------------------------------------------------------------
+
+void DEREdededUriderav::Resize() {
+    host::Surface& s = *surface_;
+    // The control is as high as its background and as wide as its container.
+    step([&] { s.setHeight(s.single("Barra2").height()); });
+    step([&] {
+        if (!site_) throw host::HostError(host::err::ObjectNotSet);
+        host::ObjectRef form = site_->hostForm();
+        if (!form) throw host::HostError(host::err::ObjectNotSet);
+        s.setWidth(form->get("ScaleWidth").toSingle());
+    });
+    chrome::spanBackground(s);
+    chrome::placeApplicationButton(s);
+    chrome::placeQuickAccessBar(s, state_.topButtonCount);
+    const chrome::TitleArea area = chrome::placeDragArea(s, state_.ShowCustomMenu);
+    chrome::placeTitle(s, std::string(state_.Caption), area, true);
+    chrome::placeWindowButtons(s);
 }
 
 // ---- Caption -------------------------------------------------------------------------------
 
 // The title is shown whole in the first colour; the next Resize splits it.
 void DEREdededUriderav::Caption(const std::string& value) {
-    host::Variant self = ownObject(*this);
+    host::Variant self = ownObject();
     host::Flag lock = host::True;
     FreezeWindow(self, lock);
 
@@ -183,14 +176,8 @@ void DEREdededUriderav::Caption(const std::string& value) {
     notice("Caption");
 
     host::Surface& s = *surface_;
-    host::Element& titulo = s.single("Titulo");
-    int32_t barLeft = 0;
-    int32_t titleWidth = 0;
-    step([&] { barLeft = titleBarLeft(s, state_); });
-    step([&] { titleWidth = titleAreaWidth(s, barLeft); });
-    step([&] { titulo.setCaption(state_.Caption); });
-    step([&] { titulo.setLeft((float(titleWidth) - titulo.width()) / 2 + float(barLeft)); });
-    step([&] { s.single("Titulo2").setVisible(false); });
+    const chrome::TitleArea area = chrome::titleArea(s, state_.ShowCustomMenu);
+    chrome::placeTitle(s, state_.Caption, area, false);
 
     host::Flag unlock = host::False;
     FreezeWindow(self, unlock);

@@ -4,8 +4,8 @@
 // skips only what needs it.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "chrome/TitleBar.h"
 #include "classic/VERIrazarUravuduz.h"
 #include "core/StepGuard.h"
 #include "host/Element.h"
@@ -16,12 +16,84 @@ namespace corvane::classic {
 
 namespace {
 
+using core::step;
+
 // Each top button owns a slot this wide in the quick-access bar.
 constexpr int32_t TopButtonSlot = 330;
 // The three window buttons at the right end, each as wide as Endoff.
 constexpr float WindowButtonCount = 3;
-// The title is split into two colours at the first occurrence of this.
-constexpr std::string_view TitleSeparator = " - ";
+
+// The background spans the control; its right edge piece follows.
+void spanBackground(host::Surface& s) {
+    host::Element& barra2 = s.single("Barra2");
+    host::Element& barraRight = s.single("BarraRight");
+    step([&] { barra2.setWidth(s.width()); });
+    step([&] { barraRight.setLeft(barra2.width() - barraRight.width()); });
+}
+
+// The application button's hit area and its three pictures in the top left corner; the logo
+// centred vertically on the button, with the same margin on its left.
+void placeApplicationButton(host::Surface& s) {
+    for (const char* name :
+         {"ButtonRibbon", "ButtonRibbonoff", "ButtonRibbonover", "ButtonRibbonon"}) {
+        host::Element& e = s.single(name);
+        step([&] { e.setTop(0); });
+        step([&] { e.setLeft(0); });
+    }
+    host::Element& logo = s.single("Logo");
+    step([&] { logo.setTop((s.single("ButtonRibbonoff").height() - logo.height()) / 2); });
+    step([&] { logo.setLeft(logo.top()); });
+}
+
+// The bar right of the application button, one slot per top button (the product taken in 16
+// bits) with the last top button's picture centred in its height, then the end cap, the
+// custom-menu button and its highlight. Without top buttons there is no member -1 and that
+// step is skipped.
+void placeQuickAccessBar(host::Surface& s, int16_t topButtonCount) {
+    host::Element& ribbonTop = s.single("RibbonTop");
+    host::Element& ribbonTopRight = s.single("RibbonTopRight");
+    host::Element& custom = s.single("RibbonTopCustom");
+    host::Element& customOver = s.single("RibbonTopCustom_over");
+    step([&] { ribbonTop.setTop(0); });
+    step([&] { ribbonTop.setLeft(s.single("ButtonRibbonoff").width()); });
+    step([&] {
+        host::Element& image = s.array("RibbonTopImage")[topButtonCount - 1];
+        image.setTop((ribbonTop.height() - image.height()) / 2);
+    });
+    step([&] {
+        const int16_t width = host::Variant(int32_t(topButtonCount) * TopButtonSlot).toInteger();
+        ribbonTop.setWidth(float(width));
+    });
+    step([&] { ribbonTopRight.setTop(0); });
+    step([&] { ribbonTopRight.setLeft(ribbonTop.left() + ribbonTop.width()); });
+    step([&] { custom.setTop(0); });
+    step([&] { custom.setLeft(ribbonTopRight.left() + ribbonTopRight.width()); });
+    step([&] { customOver.setTop(0); });
+    step([&] { customOver.setLeft(custom.left()); });
+}
+
+// The title bar starts after whatever ends the quick-access bar (only true shows the
+// custom-menu button) and fills the space up to the window buttons. A control narrower than its
+// chrome gives a negative width, which the element refuses, so Barra keeps its width.
+chrome::TitleArea placeDragArea(host::Surface& s, host::Flag showCustomMenu) {
+    host::Element& custom = s.single("RibbonTopCustom");
+    host::Element& ribbonTopRight = s.single("RibbonTopRight");
+    host::Element& barra = s.single("Barra");
+    chrome::TitleArea area;
+    if (showCustomMenu == host::True) {
+        step([&] { custom.setVisible(true); });
+        step([&] { area.barLeft = custom.left() + custom.width(); });
+    } else {
+        step([&] { custom.setVisible(false); });
+        step([&] { area.barLeft = ribbonTopRight.left() + ribbonTopRight.width(); });
+    }
+    step([&] {
+        area.barWidth = s.width() - (area.barLeft + s.single("Endoff").width() * WindowButtonCount);
+    });
+    step([&] { barra.setLeft(area.barLeft); });
+    step([&] { barra.setWidth(area.barWidth); });
+    return area;
+}
 
 }  // namespace
 
@@ -31,106 +103,22 @@ host::ObjectRef VERIrazarUravuduz::classicHostForm() const {
     return form;
 }
 
-// Positions are single-precision twips and are never rounded here: the title bar may start at a
-// fraction when the pictures are odd sizes.
+// Kept apart from the main control's Resize, which places each element in one step, rounds the
+// title area to whole twips and keeps Barra's width itself: here every coordinate is a step of
+// its own and positions are single-precision twips, never rounded, so the title bar may start at
+// a fraction when the pictures are odd sizes. The title and the window buttons are placed alike.
 void VERIrazarUravuduz::ClassicPlaceChrome() {
-    using core::step;
     host::Surface& s = *surface_;
-    host::Element& barra2 = s.single("Barra2");
-    host::Element& barraRight = s.single("BarraRight");
-    host::Element& appButton = s.single("ButtonRibbonoff");
-    host::Element& logo = s.single("Logo");
-    host::Element& ribbonTop = s.single("RibbonTop");
-    host::Element& ribbonTopRight = s.single("RibbonTopRight");
-    host::Element& custom = s.single("RibbonTopCustom");
-    host::Element& customOver = s.single("RibbonTopCustom_over");
-    host::Element& barra = s.single("Barra");
-    host::Element& titulo = s.single("Titulo");
-    host::Element& titulo2 = s.single("Titulo2");
-    host::Element& endOff = s.single("Endoff");
-    host::Element& maxOff = s.single("Maxoff");
-    host::Element& minOff = s.single("Minoff");
-
-    // 1.-2. As high as the background's design height, as wide as the form's inside; without a
-    // form the background still spans the control as it is.
-    step([&] { s.setHeight(barra2.height()); });
+    // As high as the background's design height, as wide as the form's inside; without a form
+    // the background still spans the control as it is.
+    step([&] { s.setHeight(s.single("Barra2").height()); });
     step([&] { s.setWidth(classicHostForm()->get("ScaleWidth").toSingle()); });
-    step([&] { barra2.setWidth(s.width()); });
-    // 3.
-    step([&] { barraRight.setLeft(barra2.width() - barraRight.width()); });
-    // 4. The application button's hit area and its three pictures in the top left corner.
-    for (const char* name :
-         {"ButtonRibbon", "ButtonRibbonoff", "ButtonRibbonover", "ButtonRibbonon"}) {
-        host::Element& e = s.single(name);
-        step([&] { e.setTop(0); });
-        step([&] { e.setLeft(0); });
-    }
-    // 5. The logo centred vertically on the button, with the same margin on its left.
-    step([&] { logo.setTop((appButton.height() - logo.height()) / 2); });
-    step([&] { logo.setLeft(logo.top()); });
-    // 6.
-    step([&] { ribbonTop.setTop(0); });
-    step([&] { ribbonTop.setLeft(appButton.width()); });
-    // 7. The last top button's picture centred in the bar's height; without top buttons there is
-    // no member -1 and the step is skipped.
-    step([&] {
-        host::Element& image = s.array("RibbonTopImage")[state_.classicTopButtonCount - 1];
-        image.setTop((ribbonTop.height() - image.height()) / 2);
-    });
-    // 8. One slot per top button, the product taken in 16 bits.
-    step([&] {
-        const int16_t width =
-            host::Variant(int32_t(state_.classicTopButtonCount) * TopButtonSlot).toInteger();
-        ribbonTop.setWidth(float(width));
-    });
-    // 9.-10. The end cap after the bar, the custom-menu button and its highlight after the cap.
-    step([&] { ribbonTopRight.setTop(0); });
-    step([&] { ribbonTopRight.setLeft(ribbonTop.left() + ribbonTop.width()); });
-    step([&] { custom.setTop(0); });
-    step([&] { custom.setLeft(ribbonTopRight.left() + ribbonTopRight.width()); });
-    step([&] { customOver.setTop(0); });
-    step([&] { customOver.setLeft(custom.left()); });
-    // 11. The title bar starts after whatever ends the quick-access bar; only true shows the
-    // custom-menu button.
-    float barLeft = 0;
-    if (state_.ShowCustomMenu == host::True) {
-        step([&] { custom.setVisible(true); });
-        step([&] { barLeft = custom.left() + custom.width(); });
-    } else {
-        step([&] { custom.setVisible(false); });
-        step([&] { barLeft = ribbonTopRight.left() + ribbonTopRight.width(); });
-    }
-    // 12.-13. The title bar fills the space up to the window buttons. A control narrower than
-    // its chrome gives a negative width, which the element refuses, so Barra keeps its width.
-    float barWidth = 0;
-    step([&] { barWidth = s.width() - (barLeft + endOff.width() * WindowButtonCount); });
-    step([&] { barra.setLeft(barLeft); });
-    step([&] { barra.setWidth(barWidth); });
-    // 14. The title, centred in the title bar even when that is negative. The separator is plain
-    // ASCII, so a byte offset splits the UTF-8 text between characters.
-    const std::string caption = state_.Caption;
-    const size_t split = caption.find(TitleSeparator);
-    if (split != std::string::npos) {
-        const size_t cut = split + TitleSeparator.size();
-        step([&] { titulo.setCaption(caption.substr(0, cut)); });
-        step([&] { titulo2.setCaption(caption.substr(cut)); });
-        step(
-            [&] { titulo.setLeft(barLeft + (barWidth - (titulo.width() + titulo2.width())) / 2); });
-        step([&] { titulo2.setLeft(titulo.left() + titulo.width()); });
-        step([&] { titulo2.setVisible(true); });
-    } else {
-        step([&] { titulo.setCaption(caption); });
-        step([&] { titulo.setLeft(barLeft + (barWidth - titulo.width()) / 2); });
-        step([&] { titulo2.setVisible(false); });
-    }
-    // 15. The window buttons from the background's right edge leftwards, each highlight over
-    // its normal picture; their tops stay at the design's 0.
-    step([&] { endOff.setLeft(barra2.width() - endOff.width()); });
-    step([&] { s.single("Endon").setLeft(endOff.left()); });
-    step([&] { maxOff.setLeft(endOff.left() - maxOff.width()); });
-    step([&] { s.single("Maxon").setLeft(maxOff.left()); });
-    step([&] { minOff.setLeft(maxOff.left() - minOff.width()); });
-    step([&] { s.single("Minon").setLeft(minOff.left()); });
+    spanBackground(s);
+    placeApplicationButton(s);
+    placeQuickAccessBar(s, state_.classicTopButtonCount);
+    const chrome::TitleArea area = placeDragArea(s, state_.ShowCustomMenu);
+    chrome::placeTitle(s, std::string(state_.Caption), area, true);
+    chrome::placeWindowButtons(s);
 }
 
 }  // namespace corvane::classic

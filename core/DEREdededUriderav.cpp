@@ -40,6 +40,12 @@ DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMe
 
 DEREdededUriderav::~DEREdededUriderav() = default;
 
+host::Variant DEREdededUriderav::ownObject() {
+    host::ObjectRef self = weak_from_this().lock();
+    if (!self) self = host::ObjectRef(host::ObjectRef(), static_cast<host::Object*>(this));
+    return host::Variant(self);
+}
+
 void DEREdededUriderav::notice(std::string_view key) {
     step([&] {
         if (site_) site_->propertyChanged(key);

@@ -143,6 +143,9 @@ private:
     void wireMouseHandlers();
     // Tells the container, if there is one, that a property changed.
     void notice(std::string_view key);
+    // The control as a late-bound reference, the source it gives FreezeWindow. A control that
+    // no shared pointer owns gets a reference that does not own it, which is all a call needs.
+    host::Variant ownObject();
 
     // Item placement (layout/PlaceItems.cpp): lays out the items of one category in a row from
     // startLeft, loading one member of each of the sixteen item arrays per item after the highest

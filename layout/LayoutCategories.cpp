@@ -56,14 +56,6 @@ int16_t toInteger16(float twips) {
     return host::Variant(twips).toInteger();
 }
 
-// The control as a late-bound reference for FreezeWindow. A control that no shared pointer owns
-// gets a reference that does not own it, which is all the call needs.
-host::Variant ownObject(DEREdededUriderav& control) {
-    host::ObjectRef self = control.weak_from_this().lock();
-    if (!self) self = host::ObjectRef(host::ObjectRef(), static_cast<host::Object*>(&control));
-    return host::Variant(self);
-}
-
 }  // namespace
 
 // ---- Refresh -------------------------------------------------------------------------------
@@ -72,7 +64,7 @@ host::Variant ownObject(DEREdededUriderav& control) {
 // the release at the end removes any lock held in the process. Each step runs whatever the one
 // before it did.
 void DEREdededUriderav::Refresh() {
-    host::Variant self = ownObject(*this);
+    host::Variant self = ownObject();
     host::Flag lock = host::True;
     step([&] { FreezeWindow(self, lock); });
     step([&] { LayoutTabStrip(); });
