@@ -194,7 +194,7 @@ public:
         const GeneratedControl& control = random_.pick(options_.controls);
         table_ = control.table;
         script_.control = control.name;
-        hostile_ = random_.pick({3, 10, 25, 50});
+        hostile_ = random_.pick({3, 10, 25, 50, 75});
         prologue(control, control.name == options_.controls.front().name);
         collectMembers();
 
