@@ -37,6 +37,8 @@ TEST(ValueFormat, EachTypeAsALiteral) {
         {Variant(host::makeDate(2024, 3, 15)), "#2024-03-15#"},
         {Variant("say \"hi\""), "\"say \"\"hi\"\"\""},
         {Variant("two\r\nlines"), "\"two\" & vbCrLf & \"lines\""},
+        {Variant("lone\rcr"), "\"lone\" & vbCr & \"cr\""},
+        {Variant("lone\nlf"), "\"lone\" & vbLf & \"lf\""},
         {Variant(host::makeFont("Tahoma", 8.25)), "[Font \"Tahoma\" 8.25]"},
         {Variant(host::makeSolidPicture(16, 15, 0xFF00FF00u, "imagelist:open")),
          "[Picture 16x15 \"imagelist:open\"]"},

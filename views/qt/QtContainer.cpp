@@ -3,46 +3,9 @@
 
 #include <QCoreApplication>
 
-#include "host/Dates.h"
+#include "host/ValueLiteral.h"
 
 namespace corvane::views {
-
-namespace {
-
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "\"\"";
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "\" & vbCrLf & \"";
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-std::string literal(const host::Variant& v) {
-    switch (v.type()) {
-        case host::VarType::Empty:
-            return "Empty";
-        case host::VarType::String:
-            return quoted(v.toString());
-        case host::VarType::Date:
-            return std::string("#").append(host::isoDate(v.toDate())).append("#");
-        case host::VarType::Object: {
-            const host::ObjectRef object = v.toObject();
-            return object ? std::string("[").append(object->typeName()).append("]") : "Nothing";
-        }
-        default:
-            return v.toString();
-    }
-}
-
-}  // namespace
 
 QtContainer::QtContainer(std::shared_ptr<QtForm> form) : form_(std::move(form)) {}
 
@@ -77,14 +40,13 @@ bool QtContainer::applyWindowRequest(host::Object& form, std::string_view event)
     return false;
 }
 
+// The event log's lines are the script runner's, so one event stays on one line.
 std::string QtContainer::eventLine(std::string_view name, const host::Args& args) {
-    std::string out = "event " + std::string(name);
-    for (const host::Variant& a : args) out.append(" ").append(literal(a));
-    return out;
+    return host::eventLine(name, args);
 }
 
 std::string QtContainer::noticeLine(std::string_view key) {
-    return "notice " + quoted(key);
+    return host::noticeLine(key);
 }
 
 }  // namespace corvane::views
