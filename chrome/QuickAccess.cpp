@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/DEREdededUriderav.h"
+#include "core/PictureArguments.h"
 #include "core/StepGuard.h"
 #include "core/TextRules.h"
 #include "host/HostError.h"
@@ -64,7 +65,7 @@ std::string topButtonToolTip(std::string& zCaption, std::string& zToolTip) {
 // The picture the argument selects in the image list; fails (so the caller's step is skipped)
 // when it selects none.
 host::PictureRef selectedPicture(const host::Variant& imageList, const host::Variant& zPicture) {
-    return theme::imageListPicture(imageList, theme::ResolveImageIndex(imageList, zPicture));
+    return theme::imageListPicture(imageList, ResolveImageIndex(imageList, zPicture));
 }
 
 }  // namespace

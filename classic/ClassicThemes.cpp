@@ -1,7 +1,7 @@
-// Themes on the classic control: the Theme property, LoadTheme (the theme's text colours, then
-// the 40 slot pictures into their design elements), and LoadResPicture with the temporary-file
-// helpers it goes through. Unlike the main control nothing here is trapped: the first failure
-// ends the call and reaches its caller.
+// Themes on the classic control: the Theme property, LoadTheme (the theme load both controls
+// share: the theme's text colours, then the 40 slot pictures into their design elements), and
+// LoadResPicture with the temporary-file helpers it goes through. Unlike the main control
+// nothing here is trapped: the first failure ends the call and reaches its caller.
 //
 // Sections: helpers; Theme and LoadTheme; LoadResPicture; the temporary-file helpers.
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "classic/VERIrazarUravuduz.h"
+#include "core/StepPolicy.h"
 #include "host/HostError.h"
 #include "host/LibraryIdentity.h"
 #include "host/PictureLoader.h"
@@ -23,6 +24,7 @@
 #include "host/TempFiles.h"
 #include "theme/ResourcePictureLoader.h"
 #include "theme/ThemeCatalogue.h"
+#include "theme/ThemeLoading.h"
 
 namespace corvane::classic {
 
@@ -60,12 +62,6 @@ const theme::ThemeInfo* selectedTheme(const Variant& value) {
     return theme::findTheme(int32_t(number));
 }
 
-// A slot or colour names a single element or, for an array, its design member.
-host::Element& designElement(host::Surface& s, std::string_view name) {
-    const std::string key(name);
-    return s.hasSingle(key) ? s.single(key) : s.array(key)[0];
-}
-
 // The failure of a temporary-file helper for a system error code.
 [[noreturn]] void systemFailure(int code) {
     throw HostError(code | SystemErrorBit, VERIrazarUravuduz::ClassicSystemMessage(code),
@@ -92,34 +88,18 @@ void VERIrazarUravuduz::Theme(const host::Variant& value) {
 // Run-time members keep the pictures and colours they were made with until the layout makes
 // them again; top-button members keep theirs for good.
 host::Variant VERIrazarUravuduz::LoadTheme(const host::Variant& iTema) {
-    host::Surface& s = *surface_;
-    // 1. The colours of the selected theme in table order; a value that selects none changes
-    // none and loads the Black pictures.
-    const theme::ThemeInfo* info = selectedTheme(iTema);
-    if (info) {
-        for (const theme::ThemeColour& c : theme::themeColours()) {
-            const int32_t colour = int32_t(c.in(info->theme));
-            switch (c.target) {
-                case theme::ColourTarget::TabCaptionColor:
-                    state_.classicTabCaptionColor = Variant(colour);
-                    break;
-                case theme::ColourTarget::ActiveTabCaptionColor:
-                    state_.classicActiveTabCaptionColor = Variant(colour);
-                    break;
-                default:
-                    designElement(s, c.name).setForeColor(colour);
-                    break;
-            }
+    auto setStateColour = [this](theme::ColourTarget target, int32_t colour) {
+        if (target == theme::ColourTarget::TabCaptionColor) {
+            state_.classicTabCaptionColor = Variant(colour);
+        } else {
+            state_.classicActiveTabCaptionColor = Variant(colour);
         }
-    }
-    // 2. The slots in ascending order; the first that fails ends the load, and the slots after
-    // it keep their old pictures.
-    const theme::ThemeInfo& pictures = info ? *info : theme::themeInfo(theme::ThemeEnum::Black);
-    const Variant type{std::string(pictures.resourceType)};
-    for (const theme::ThemeSlot& slot : theme::themeSlots()) {
-        host::PictureRef picture = LoadResPicture(Variant(slot.slot), type);
-        designElement(s, slot.element).setPicture(std::move(picture));
-    }
+    };
+    auto loadPicture = [this](const Variant& id, const Variant& type) {
+        return LoadResPicture(id, type);
+    };
+    theme::loadTheme(*surface_, selectedTheme(iTema), setStateColour, loadPicture,
+                     core::Unguarded());
     return {};
 }
 

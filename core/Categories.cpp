@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/DEREdededUriderav.h"
+#include "core/PictureArguments.h"
 #include "core/StepGuard.h"
 #include "core/TextRules.h"
 #include "host/HostError.h"
@@ -53,7 +54,7 @@ void storeItemPicture(ItemRecord& record, const host::Variant& imageList,
     record.Picture = nullptr;
     step([&] {
         if (!namesAPicture(zPicture)) return;
-        const int16_t position = theme::ResolveImageIndex(imageList, zPicture);
+        const int16_t position = ResolveImageIndex(imageList, zPicture);
         record.Picture = theme::imageListPicture(imageList, position);
     });
 }

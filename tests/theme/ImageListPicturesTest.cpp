@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DEREdededUriderav.h"
+#include "core/PictureArguments.h"
 #include "host/HostError.h"
 #include "host/InMemoryImageList.h"
 #include "theme/ImageListPictures.h"
@@ -103,7 +104,7 @@ TEST(ImageListPictures, ResolveImageIndexTakesPositionsAndKeysOnly) {
         {"key on an object without the members", &notAList, Variant("save"), -1},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(theme::ResolveImageIndex(*k.imageList, k.picture), k.expected) << k.what;
+        EXPECT_EQ(ResolveImageIndex(*k.imageList, k.picture), k.expected) << k.what;
     }
 }
 

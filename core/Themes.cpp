@@ -1,0 +1,42 @@
+// Theme loading on the main control: the Theme property, LoadTheme (the shared theme load with
+// each colour and each slot as a step of its own) and LoadResourcePicture.
+#include <string>
+
+#include "core/DEREdededUriderav.h"
+#include "core/StepGuard.h"
+#include "core/StepPolicy.h"
+#include "theme/ResourcePictureLoader.h"
+#include "theme/ThemeCatalogue.h"
+#include "theme/ThemeLoading.h"
+
+namespace corvane::core {
+
+void DEREdededUriderav::Theme(int32_t value) {
+    step([&] { state_.Theme = value; });
+    notice("Theme");
+    int32_t stored = state_.Theme;
+    LoadTheme(stored);
+}
+
+// A value that names no theme changes no colour and loads the Black pictures.
+void DEREdededUriderav::LoadTheme(int32_t& iTema) {
+    auto setStateColour = [this](theme::ColourTarget target, int32_t colour) {
+        if (target == theme::ColourTarget::TabCaptionColor) {
+            state_.tabCaptionColor = colour;
+        } else {
+            state_.activeTabCaptionColor = colour;
+        }
+    };
+    auto loadPicture = [this](const host::Variant& id, const host::Variant& type) {
+        return LoadResourcePicture(id, type);
+    };
+    theme::loadTheme(*surface_, theme::findTheme(iTema), setStateColour, loadPicture, Guarded());
+}
+
+// The loader's failure reaches the caller; LoadTheme guards each of its own calls.
+host::PictureRef DEREdededUriderav::LoadResourcePicture(const host::Variant& Id,
+                                                        const host::Variant& Format) {
+    return theme::loadResourcePicture(Id, Format);
+}
+
+}  // namespace corvane::core
