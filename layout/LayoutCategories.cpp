@@ -2,9 +2,7 @@
 // of the active tab, side by side, each framed around its row of items) from the control state,
 // and Refresh lays out the tab strip and the body under the window-update lock.
 //
-// Sections: the element groups; Refresh; LayoutCategories (select, unload, hide the design
-// members, one frame per selected category, reset the items, refill the combo boxes).
-#include <array>
+// Sections: the steps of the pass; Refresh; LayoutCategories.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,11 +12,15 @@
 #include "core/StepGuard.h"
 #include "host/HostError.h"
 
-namespace corvane::core {
+namespace corvane::layout {
 
 namespace {
 
-// ---- The element groups ------------------------------------------------------------------
+using core::CategoryElementArrays;
+using core::ItemElementArrays;
+using core::step;
+
+// ---- The steps of the pass -----------------------------------------------------------------
 
 // Where the first frame's left edge lies.
 constexpr float FirstFrameLeft = 120;
@@ -37,7 +39,7 @@ struct SelectedCategory {
 };
 
 // The record at a position the counter allows; error 9 where the list holds none.
-const CategoryRecord& categoryAt(const ControlState& st, int index) {
+const core::CategoryRecord& categoryAt(const core::ControlState& st, int index) {
     if (index < 0 || index >= int(st.categories.size())) {
         throw host::HostError(host::err::SubscriptOutOfRange);
     }
@@ -56,7 +58,162 @@ int16_t toInteger16(float twips) {
     return host::Variant(twips).toInteger();
 }
 
+// The categories of the active tab, in list order. The link is compared exactly, and an empty
+// active tab or an empty link selects nothing. The tab list is not consulted.
+std::vector<SelectedCategory> selectCategories(const core::ControlState& st) {
+    std::vector<SelectedCategory> selected;
+    for (int i = 0; i < st.categoryCount; ++i) {
+        step([&] {
+            const core::CategoryRecord& c = categoryAt(st, i);
+            if (st.activeTabId.empty() || c.Tab.empty() || c.Tab != st.activeTabId) return;
+            // The selection counts in 16 bits.
+            if (selected.size() >= 32767) throw host::HostError(host::err::Overflow);
+            selected.push_back({c.ID, c.Caption, c.Tab, readsTrue(c.DlgButton), c.ToolTip});
+        });
+    }
+    return selected;
+}
+
+// The run-time category members index by index up to CatMouse's upper bound, then the run-time
+// item members up to Button_center's.
+void unloadRunTimeMembers(core::BodyArrays& body) {
+    int16_t catTop = 0;
+    step([&] { catTop = body.cat.mouse.ubound(); });
+    for (int i = 1; i <= catTop; ++i) {
+        for (host::ElementArray* a : body.cat.all) step([&] { a->unload(i); });
+    }
+    int16_t itemTop = 0;
+    step([&] { itemTop = body.item.center.ubound(); });
+    for (int i = 1; i <= itemTop; ++i) {
+        for (host::ElementArray* a : body.item.all) step([&] { a->unload(i); });
+    }
+}
+
+// The first category and the first item use the design members again.
+void hideDesignMembers(core::BodyArrays& body) {
+    CategoryElementArrays& cat = body.cat;
+    ItemElementArrays& item = body.item;
+    for (host::ElementArray* a :
+         {&item.left,   &item.center,  &item.right,    &item.caption,  &item.icon,    &item.text,
+          &item.txtBox, &item.cboBox,  &item.datePick, &item.progBar,  &item.mouse,   &cat.leftOff,
+          &cat.leftOn,  &cat.rightOff, &cat.rightOn,   &cat.centerOff, &cat.centerOn, &cat.caption,
+          &cat.mouse,   &cat.dlg,      &cat.dlgOn,     &cat.dlgOver}) {
+        step([&] { (*a)[0].setVisible(false); });
+    }
+}
+
+// The frame's left edge: the first at a fixed place, every other one where the previous frame's
+// right edge piece ends. Then the hit area, the caption (the label sizes itself) naming the
+// category, and the centre piece after the left edge.
+void startFrame(CategoryElementArrays& cat, int n, const SelectedCategory& c) {
+    if (n > 0) {
+        for (host::ElementArray* a : cat.all) step([&] { a->load(n); });
+        step([&] { cat.leftOff[n].setLeft(cat.rightOff[n - 1].left() + cat.rightOff[n].width()); });
+    } else {
+        step([&] { cat.leftOff[n].setLeft(FirstFrameLeft); });
+    }
+    step([&] { cat.mouse[n].setLeft(cat.leftOff[n].left()); });
+    step([&] { cat.caption[n].setCaption(c.Caption); });
+    step([&] { cat.caption[n].setTag(c.ID); });
+    step([&] { cat.centerOff[n].setLeft(cat.leftOff[n].left() + cat.leftOff[n].width()); });
+}
+
+// The centre piece takes the caption's width, with room for the launcher beside it, or the
+// row's when that is wider. Under a wider row the caption is centred; otherwise caption and
+// items start at the centre piece's left edge.
+void fitFrameToRow(CategoryElementArrays& cat, int n, bool launcher, int16_t rowWidth) {
+    if (launcher) {
+        step([&] { cat.centerOff[n].setWidth(cat.caption[n].width() + cat.dlg[n].width()); });
+    } else {
+        step([&] { cat.centerOff[n].setWidth(cat.caption[n].width()); });
+    }
+    bool rowWider = false;
+    if (!step([&] { rowWider = cat.centerOff[n].width() < float(rowWidth); })) return;
+    if (rowWider) {
+        step([&] { cat.centerOff[n].setWidth(float(rowWidth)); });
+        step([&] {
+            cat.caption[n].setLeft((cat.centerOff[n].width() - cat.caption[n].width()) / 2 +
+                                   cat.centerOff[n].left());
+        });
+    } else {
+        step([&] { cat.caption[n].setLeft(cat.centerOff[n].left()); });
+    }
+}
+
+// The right edge, the hidden highlight pieces over the frame and the hit area's width; then the
+// frame shows and is stacked.
+void closeFrame(CategoryElementArrays& cat, int n) {
+    step([&] { cat.rightOff[n].setLeft(cat.centerOff[n].left() + cat.centerOff[n].width()); });
+    step([&] { cat.centerOn[n].setWidth(cat.centerOff[n].width()); });
+    step([&] { cat.centerOn[n].setLeft(cat.centerOff[n].left()); });
+    step([&] { cat.leftOn[n].setLeft(cat.leftOff[n].left()); });
+    step([&] { cat.rightOn[n].setLeft(cat.rightOff[n].left()); });
+    step([&] {
+        cat.mouse[n].setWidth(cat.leftOff[n].width() + cat.rightOff[n].width() +
+                              cat.centerOff[n].width());
+    });
+    for (host::ElementArray* a :
+         {&cat.caption, &cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.mouse}) {
+        step([&] { (*a)[n].setVisible(true); });
+    }
+    for (host::ElementArray* a : {&cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.centerOn,
+                                  &cat.leftOn, &cat.rightOn, &cat.caption, &cat.mouse}) {
+        step([&] { (*a)[n].bringToFront(); });
+    }
+}
+
+// The launcher at the lower right corner, overlapping the right edge piece, its two highlight
+// faces over it. Only its normal face shows, and only when the category has one; all three
+// faces carry the tooltip either way.
+void placeLauncher(CategoryElementArrays& cat, int n, const SelectedCategory& c) {
+    step(
+        [&] { cat.dlg[n].setLeft(cat.rightOff[n].left() - cat.dlg[n].width() + LauncherOverlap); });
+    step([&] {
+        cat.dlg[n].setTop(cat.rightOff[n].top() + cat.rightOff[n].height() -
+                          (cat.dlg[n].height() + LauncherBottomGap));
+    });
+    for (host::ElementArray* a : {&cat.dlgOn, &cat.dlgOver}) {
+        step([&] { (*a)[n].setLeft(cat.dlg[n].left()); });
+        step([&] { (*a)[n].setTop(cat.dlg[n].top()); });
+    }
+    step([&] { cat.dlgOn[n].setVisible(false); });
+    step([&] { cat.dlgOver[n].setVisible(false); });
+    if (c.DlgButton) step([&] { cat.dlg[n].setVisible(true); });
+    for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
+        step([&] { (*a)[n].bringToFront(); });
+    }
+    for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
+        step([&] { (*a)[n].setToolTip(c.ToolTip); });
+    }
+}
+
+// Every hover and pressed face hidden, then each item stacked so that its hit area lies above
+// its pictures and labels and every item above the frames.
+void resetItems(ItemElementArrays& item) {
+    int16_t itemLast = 0;
+    step([&] { itemLast = item.mouse.ubound(); });
+    for (int i = 0; i <= itemLast; ++i) {
+        for (host::ElementArray* a : {&item.left, &item.right, &item.center, &item.leftOver,
+                                      &item.rightOver, &item.centerOver}) {
+            step([&] { (*a)[i].setVisible(false); });
+            step([&] { (*a)[i].bringToFront(); });
+        }
+        for (host::ElementArray* a :
+             {&item.icon, &item.text, &item.txtBox, &item.cboBox, &item.datePick, &item.progBar,
+              &item.caption, &item.glipOff, &item.glipOn, &item.mouse}) {
+            step([&] { (*a)[i].bringToFront(); });
+        }
+    }
+}
+
 }  // namespace
+
+}  // namespace corvane::layout
+
+namespace corvane::core {
+
+// The control's own members: they run its other routines (the lock, the strip, the item
+// placement, the combo refill) over its private state.
 
 // ---- Refresh -------------------------------------------------------------------------------
 
@@ -76,157 +233,26 @@ void DEREdededUriderav::Refresh() {
 // ---- LayoutCategories ----------------------------------------------------------------------
 
 void DEREdededUriderav::LayoutCategories() {
+    const auto selected = layout::selectCategories(state_);
+    layout::unloadRunTimeMembers(*body_);
+    layout::hideDesignMembers(*body_);
+
+    // One frame per selected category, left to right. W is the row width PlaceItems gave, from
+    // the centre piece's left edge as a 16-bit integer; when a category's items cannot be
+    // placed it keeps the previous category's value.
     CategoryElementArrays& cat = body_->cat;
-    ItemElementArrays& item = body_->item;
-
-    // 1. Select the categories of the active tab, in list order. The link is compared exactly,
-    // and an empty active tab or an empty link selects nothing. The tab list is not consulted.
-    std::vector<SelectedCategory> selected;
-    for (int i = 0; i < state_.categoryCount; ++i) {
-        step([&] {
-            const CategoryRecord& c = categoryAt(state_, i);
-            if (state_.activeTabId.empty() || c.Tab.empty() || c.Tab != state_.activeTabId) return;
-            // The selection counts in 16 bits.
-            if (selected.size() >= 32767) throw host::HostError(host::err::Overflow);
-            selected.push_back({c.ID, c.Caption, c.Tab, readsTrue(c.DlgButton), c.ToolTip});
-        });
-    }
-
-    // 2. Unload the run-time category members, index by index, up to CatMouse's upper bound.
-    int16_t catTop = 0;
-    step([&] { catTop = cat.mouse.ubound(); });
-    for (int i = 1; i <= catTop; ++i) {
-        for (host::ElementArray* a : cat.all) step([&] { a->unload(i); });
-    }
-
-    // 3. Unload the run-time item members up to Button_center's upper bound.
-    int16_t itemTop = 0;
-    step([&] { itemTop = item.center.ubound(); });
-    for (int i = 1; i <= itemTop; ++i) {
-        for (host::ElementArray* a : item.all) step([&] { a->unload(i); });
-    }
-
-    // 4. Hide the design members; the first category and the first item use them again.
-    for (host::ElementArray* a :
-         {&item.left,   &item.center,  &item.right,    &item.caption,  &item.icon,    &item.text,
-          &item.txtBox, &item.cboBox,  &item.datePick, &item.progBar,  &item.mouse,   &cat.leftOff,
-          &cat.leftOn,  &cat.rightOff, &cat.rightOn,   &cat.centerOff, &cat.centerOn, &cat.caption,
-          &cat.mouse,   &cat.dlg,      &cat.dlgOn,     &cat.dlgOver}) {
-        step([&] { (*a)[0].setVisible(false); });
-    }
-
-    // 5. One frame per selected category, left to right. W is the row width PlaceItems gave;
-    // when a category's items cannot be placed it keeps the previous category's value.
     int16_t W = 0;
     for (int n = 0; n < int(selected.size()); ++n) {
-        const SelectedCategory& c = selected[size_t(n)];
-
-        // 5.1 The left edge: the first frame at a fixed place, every other one where the
-        // previous frame's right edge piece ends.
-        if (n > 0) {
-            for (host::ElementArray* a : cat.all) step([&] { a->load(n); });
-            step([&] {
-                cat.leftOff[n].setLeft(cat.rightOff[n - 1].left() + cat.rightOff[n].width());
-            });
-        } else {
-            step([&] { cat.leftOff[n].setLeft(FirstFrameLeft); });
-        }
-        // 5.2 - 5.4 Hit area, caption (the label sizes itself) and centre piece.
-        step([&] { cat.mouse[n].setLeft(cat.leftOff[n].left()); });
-        step([&] { cat.caption[n].setCaption(c.Caption); });
-        step([&] { cat.caption[n].setTag(c.ID); });
-        step([&] { cat.centerOff[n].setLeft(cat.leftOff[n].left() + cat.leftOff[n].width()); });
-
-        // 5.5 The items, from the centre piece's left edge as a 16-bit integer.
-        step([&] { W = PlaceItems(c.ID, toInteger16(cat.centerOff[n].left())); });
-
-        // 5.6 The caption's width, with room for the launcher beside it.
-        if (c.DlgButton) {
-            step([&] { cat.centerOff[n].setWidth(cat.caption[n].width() + cat.dlg[n].width()); });
-        } else {
-            step([&] { cat.centerOff[n].setWidth(cat.caption[n].width()); });
-        }
-
-        // 5.7 The frame takes the wider of caption and row. Under a wider row the caption is
-        // centred; otherwise caption and items start at the centre piece's left edge.
-        bool rowWider = false;
-        if (step([&] { rowWider = cat.centerOff[n].width() < float(W); })) {
-            if (rowWider) {
-                step([&] { cat.centerOff[n].setWidth(float(W)); });
-                step([&] {
-                    cat.caption[n].setLeft((cat.centerOff[n].width() - cat.caption[n].width()) / 2 +
-                                           cat.centerOff[n].left());
-                });
-            } else {
-                step([&] { cat.caption[n].setLeft(cat.centerOff[n].left()); });
-            }
-        }
-
-        // 5.8 - 5.10 Right edge, the hidden highlight pieces, the hit area's width.
-        step([&] { cat.rightOff[n].setLeft(cat.centerOff[n].left() + cat.centerOff[n].width()); });
-        step([&] { cat.centerOn[n].setWidth(cat.centerOff[n].width()); });
-        step([&] { cat.centerOn[n].setLeft(cat.centerOff[n].left()); });
-        step([&] { cat.leftOn[n].setLeft(cat.leftOff[n].left()); });
-        step([&] { cat.rightOn[n].setLeft(cat.rightOff[n].left()); });
-        step([&] {
-            cat.mouse[n].setWidth(cat.leftOff[n].width() + cat.rightOff[n].width() +
-                                  cat.centerOff[n].width());
-        });
-
-        // 5.11 - 5.12 Show the frame and stack it.
-        for (host::ElementArray* a :
-             {&cat.caption, &cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.mouse}) {
-            step([&] { (*a)[n].setVisible(true); });
-        }
-        for (host::ElementArray* a : {&cat.centerOff, &cat.leftOff, &cat.rightOff, &cat.centerOn,
-                                      &cat.leftOn, &cat.rightOn, &cat.caption, &cat.mouse}) {
-            step([&] { (*a)[n].bringToFront(); });
-        }
-
-        // 5.13 The launcher at the lower right corner, overlapping the right edge piece.
-        step([&] {
-            cat.dlg[n].setLeft(cat.rightOff[n].left() - cat.dlg[n].width() + LauncherOverlap);
-        });
-        step([&] {
-            cat.dlg[n].setTop(cat.rightOff[n].top() + cat.rightOff[n].height() -
-                              (cat.dlg[n].height() + LauncherBottomGap));
-        });
-        for (host::ElementArray* a : {&cat.dlgOn, &cat.dlgOver}) {
-            step([&] { (*a)[n].setLeft(cat.dlg[n].left()); });
-            step([&] { (*a)[n].setTop(cat.dlg[n].top()); });
-        }
-
-        // 5.14 - 5.16 Only the launcher's normal face shows, and only when the category has
-        // one; all three faces carry the tooltip either way.
-        step([&] { cat.dlgOn[n].setVisible(false); });
-        step([&] { cat.dlgOver[n].setVisible(false); });
-        if (c.DlgButton) step([&] { cat.dlg[n].setVisible(true); });
-        for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
-            step([&] { (*a)[n].bringToFront(); });
-        }
-        for (host::ElementArray* a : {&cat.dlg, &cat.dlgOn, &cat.dlgOver}) {
-            step([&] { (*a)[n].setToolTip(c.ToolTip); });
-        }
+        const auto& c = selected[size_t(n)];
+        layout::startFrame(cat, n, c);
+        step([&] { W = PlaceItems(c.ID, layout::toInteger16(cat.centerOff[n].left())); });
+        layout::fitFrameToRow(cat, n, c.DlgButton, W);
+        layout::closeFrame(cat, n);
+        layout::placeLauncher(cat, n, c);
     }
 
-    // 6. Reset the items: every hover and pressed face hidden, then each item stacked so that
-    // its hit area lies above its pictures and labels and every item above the frames.
-    int16_t itemLast = 0;
-    step([&] { itemLast = item.mouse.ubound(); });
-    for (int i = 0; i <= itemLast; ++i) {
-        for (host::ElementArray* a : {&item.left, &item.right, &item.center, &item.leftOver,
-                                      &item.rightOver, &item.centerOver}) {
-            step([&] { (*a)[i].setVisible(false); });
-            step([&] { (*a)[i].bringToFront(); });
-        }
-        for (host::ElementArray* a :
-             {&item.icon, &item.text, &item.txtBox, &item.cboBox, &item.datePick, &item.progBar,
-              &item.caption, &item.glipOff, &item.glipOn, &item.mouse}) {
-            step([&] { (*a)[i].bringToFront(); });
-        }
-    }
-
-    // 7. The combo boxes were made again empty; refill them from the master list.
+    layout::resetItems(body_->item);
+    // The combo boxes were made again empty; refill them from the master list.
     step([&] { ComboBoxRefresh(); });
 }
 
