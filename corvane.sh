@@ -5,6 +5,8 @@
 #   bash corvane.sh sanitize   build and run every test under AddressSanitizer and UBSan
 #   bash corvane.sh release    a plain Release build without tests in a folder outside the tree,
 #                              warnings as errors, then the demo rendered from another folder
+#   bash corvane.sh fuzz [SECONDS]  every fuzz target under ASan and UBSan for SECONDS each
+#                              (default 60), then the random call-sequence test in its long form
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,6 +43,79 @@ run_tests() {  # run_tests DIR
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" -j"$JOBS" --output-on-failure --timeout 300
 }
 
+# Fuzz targets (tests/fuzz) with the longest input each may get.
+FUZZ_TARGETS=(script:4096 bag:4096 pictures:65536 settings:4096 dates:4096 control:4096
+    classic:4096)
+
+# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan (optimised a little, with
+# assertions on), runs each for the given time on a scratch copy of its seed corpus in the build
+# folder, and fails when any of them found a crash, a leak, a hang or an unbounded use of memory.
+# Meanwhile the random call-sequence test runs thousands of scripts instead of a few hundred in
+# the normal build, and fails the command as well when it fails.
+fuzz() {  # fuzz SECONDS
+    local seconds=$1 dir=build-fuzz failed=0 targets=() entry
+    # libFuzzer is in libclang-rt-14-dev, which clang only recommends.
+    PACKAGES+=(clang libclang-rt-14-dev)
+    install_missing
+    for entry in "${FUZZ_TARGETS[@]}"; do targets+=("fuzz_${entry%%:*}"); done
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCORVANE_WERROR=ON -DCORVANE_FUZZ=ON \
+        -DCORVANE_SANITIZE=ON -DCORVANE_WITH_QT=OFF -DCORVANE_BENCH=OFF >/dev/null
+    cmake --build "$dir" -j"$JOBS" --target "${targets[@]}"
+
+    # The random call-sequence test takes longer than the fuzzers and runs beside them.
+    build build
+    local random_pid=
+    if QT_QPA_PLATFORM=offscreen ctest --test-dir build -N -R RandomCall | grep -q 'Total Tests: [1-9]'; then
+        CORVANE_RANDOM_SCRIPTS=5000 QT_QPA_PLATFORM=offscreen ctest --test-dir build -R RandomCall \
+            --output-on-failure --timeout 3600 >"$dir/random-calls.log" 2>&1 &
+        random_pid=$!
+        echo "random call sequences: 5000 scripts beside the fuzzers (log: $dir/random-calls.log)"
+    fi
+
+    # The targets write their files under TMPDIR; a memory-backed one keeps the saves' flushes
+    # from setting the pace.
+    FUZZ_SCRATCH=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+    trap 'rm -rf "$FUZZ_SCRATCH"' EXIT
+    local name len work dict runs findings
+    for entry in "${FUZZ_TARGETS[@]}"; do
+        name=${entry%%:*}
+        len=${entry##*:}
+        work=$dir/fuzz-runs/$name
+        rm -rf "$work"
+        mkdir -p "$work/corpus" "$work/findings"
+        cp tests/fuzz/corpus/"$name"/* "$work/corpus/"
+        dict=()
+        [ -f tests/fuzz/"$name".dict ] && dict=(-dict="$PWD/tests/fuzz/$name.dict")
+        echo "fuzzing $name for ${seconds}s"
+        (cd "$work" && TMPDIR=$FUZZ_SCRATCH UBSAN_OPTIONS=print_stacktrace=1 \
+            "../../tests/fuzz/fuzz_$name" corpus "${dict[@]}" -max_total_time="$seconds" \
+            -max_len="$len" -rss_limit_mb=2048 -timeout=30 -artifact_prefix=findings/ \
+            -print_final_stats=1 >log.txt 2>&1) || true
+        runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' ||
+            grep -o '^#[0-9]*' "$work/log.txt" | tail -1 | tr -d '#')
+        findings=$(find "$work/findings" -type f | wc -l)
+        printf '  %-9s %10s runs, %s findings\n' "$name" "${runs:-0}" "$findings"
+        if [ "$findings" -ne 0 ]; then
+            failed=1
+            find "$work/findings" -type f -printf '    %p\n'
+            grep -m1 -A3 -E 'ERROR:|runtime error|ALARM' "$work/log.txt" | sed 's/^/    /' || true
+            echo "    log: $work/log.txt"
+        fi
+    done
+
+    if [ -z "$random_pid" ]; then
+        echo "random call sequences: no RandomCall test in this build, skipped"
+    elif wait "$random_pid"; then
+        echo "random call sequences: 5000 scripts ran cleanly"
+    else
+        failed=1
+        echo "random call sequences: failed (log: $dir/random-calls.log)"
+        tail -40 "$dir/random-calls.log"
+    fi
+    return "$failed"
+}
+
 cmd=${1:-}
 case "$cmd" in
     demo)
@@ -73,8 +148,11 @@ case "$cmd" in
             [ -s "$scratch/out/demo-$theme.png" ] || { echo "no out/demo-$theme.png" >&2; exit 1; }
         done
         ;;
+    fuzz)
+        fuzz "${2:-60}"
+        ;;
     *)
-        echo "usage: bash corvane.sh demo|test|sanitize|release" >&2
+        echo "usage: bash corvane.sh demo|test|sanitize|release|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac
