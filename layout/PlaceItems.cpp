@@ -22,9 +22,12 @@
 #include "host/HostError.h"
 #include "host/Variant.h"
 
-namespace corvane::core {
+namespace corvane::layout {
 namespace {
 
+using core::ItemRecord;
+using core::skipStep;
+using core::step;
 using host::Element;
 
 // ---- Arithmetic and counting ----
@@ -315,21 +318,20 @@ void finishItem(Placement& p, const ItemMembers& m, const ItemRecord& item) {
     step([&] { p.total = toLong(double(m[ButMouse].width()) + p.total + ItemGap); });
 }
 
-}  // namespace
-
 // ---- PlaceItems ----
 
 // The items are read in place rather than copied: nothing the placement calls changes the list.
-int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t startLeft) {
+int16_t PlaceItems(const core::ControlState& state, core::BodyArrays& body,
+                   const std::string& categoryId, int16_t startLeft) {
     Placement p;
     p.startLeft = startLeft;
-    p.imageSize = state_.ImageSize;
-    const ItemElementArrays& item = body_->item;
+    p.imageSize = state.ImageSize;
+    const core::ItemElementArrays& item = body.item;
     p.arrays = {&item.left,       &item.center,    &item.right,    &item.leftOver,
                 &item.centerOver, &item.rightOver, &item.caption,  &item.icon,
                 &item.glipOn,     &item.glipOff,   &item.mouse,    &item.text,
                 &item.txtBox,     &item.cboBox,    &item.datePick, &item.progBar};
-    host::ElementArray& frames = body_->cat.leftOff;
+    host::ElementArray& frames = body.cat.leftOff;
     step([&] { p.frameTop = frames[0].top(); });
 
     // Item numbers run on after the highest hit area already loaded, so the categories of one
@@ -340,9 +342,9 @@ int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t sta
 
     int32_t j = 0;
     const size_t listed =
-        std::min(size_t(std::max<int16_t>(state_.itemCount, 0)), state_.items.size());
+        std::min(size_t(std::max<int16_t>(state.itemCount, 0)), state.items.size());
     for (size_t i = 0; start && i < listed; ++i) {
-        const ItemRecord& item = state_.items[i];
+        const ItemRecord& item = state.items[i];
         if (!sameId(item.SubCat, categoryId)) continue;
         // Every step of an item names its element number, so an item whose number does not fit
         // 16 bits gets no elements and adds nothing to the row.
@@ -387,6 +389,16 @@ int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t sta
         width = int16_t(rowWidth);
     }
     return width;
+}
+
+}  // namespace
+
+}  // namespace corvane::layout
+
+namespace corvane::core {
+
+int16_t DEREdededUriderav::PlaceItems(const std::string& categoryId, int16_t startLeft) {
+    return layout::PlaceItems(state_, *body_, categoryId, startLeft);
 }
 
 }  // namespace corvane::core
