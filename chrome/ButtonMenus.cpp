@@ -17,9 +17,13 @@
 #include "core/TextRules.h"
 #include "host/HostError.h"
 
-namespace corvane::core {
+namespace corvane::chrome {
 
 namespace {
+
+using core::CaseKeys;
+using core::step;
+using core::trimSpaces;
 
 // ---- The stored entry ------------------------------------------------------------------------
 
@@ -141,6 +145,12 @@ MenuEntry readEntry(std::string_view stored) {
 
 }  // namespace
 
+}  // namespace corvane::chrome
+
+namespace corvane::core {
+
+// The control's own members: they read and write its menu store and raise its events.
+
 // ---- AddButtonMenu ---------------------------------------------------------------------------
 
 // The layout is not run again: the entry only matters when the item is clicked.
@@ -153,7 +163,7 @@ void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string&
         const std::string wanted = keys.key(zID);
         const int count = std::min<int>(state_.itemCount, int(state_.items.size()));
         for (int i = 0; i < count; ++i) {
-            if (sameText(keys, state_.items[size_t(i)].ID, zID, wanted)) {
+            if (chrome::sameText(keys, state_.items[size_t(i)].ID, zID, wanted)) {
                 item = i;
                 return;
             }
@@ -166,7 +176,8 @@ void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string&
 
     // 3. The entry, after the entries already stored.
     step([&] {
-        surface_->single("cboMenus").addItem(entryText(zID, zMenuID, zMenuCaption, bHasSubMenus));
+        surface_->single("cboMenus")
+            .addItem(chrome::entryText(zID, zMenuID, zMenuCaption, bHasSubMenus));
     });
 }
 
@@ -195,17 +206,17 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     int storedCount = 0;
     step([&] { storedCount = stored.listCount(); });
     std::vector<std::string> texts(size_t(std::max(storedCount, 0)));
-    std::vector<MenuEntry> entries(texts.size());
+    std::vector<chrome::MenuEntry> entries(texts.size());
     std::unordered_map<std::string, std::vector<size_t>> byFirstKey;
     for (size_t e = 0; e < texts.size(); ++e) {
         step([&] {
             texts[e] = stored.item(int(e));
-            entries[e] = readEntry(texts[e]);
+            entries[e] = chrome::readEntry(texts[e]);
         });
-        byFirstKey[caseKeys.key(Token(entries[e].path, 1, PathSeparator))].push_back(e);
+        byFirstKey[caseKeys.key(Token(entries[e].path, 1, chrome::PathSeparator))].push_back(e);
     }
-    for (const MenuEntry& owner : entries) {
-        if (!sameText(caseKeys, owner.itemId, itemId, itemKey)) continue;
+    for (const chrome::MenuEntry& owner : entries) {
+        if (!chrome::sameText(caseKeys, owner.itemId, itemId, itemKey)) continue;
         const auto below = byFirstKey.find(caseKeys.key(owner.path));
         if (below == byFirstKey.end()) continue;
         for (size_t f : below->second) step([&] { scratch.addItem(texts[f]); });
@@ -226,17 +237,17 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     std::shared_ptr<chrome::clsMenu> submenu;
     for (int f = 0; f < gathered; ++f) {
         step([&] {
-            const MenuEntry entry = readEntry(scratch.item(f));
-            if (!sameText(caseKeys, entry.itemId, itemId, itemKey)) return;
+            const chrome::MenuEntry entry = chrome::readEntry(scratch.item(f));
+            if (!chrome::sameText(caseKeys, entry.itemId, itemId, itemKey)) return;
             TextList keys;
-            const int levels = SplitOneBased(entry.path, PathSeparator, -1, keys);
+            const int levels = SplitOneBased(entry.path, chrome::PathSeparator, -1, keys);
             if (levels >= 2) {
                 // A deeper path adds each further key as a sibling with the same caption.
                 for (int i = 2; i <= levels && submenu; ++i) {
-                    submenu->AddMenu(Token(entry.path, i, PathSeparator),
+                    submenu->AddMenu(Token(entry.path, i, chrome::PathSeparator),
                                      host::Variant(entry.caption));
                 }
-            } else if (entry.flag != HasSubMenus) {
+            } else if (entry.flag != chrome::HasSubMenus) {
                 top->AddMenu(entry.path, host::Variant(entry.caption));
             } else {
                 auto created = std::make_shared<chrome::clsMenu>();

@@ -18,9 +18,12 @@
 #include "host/HostError.h"
 #include "host/Surface.h"
 
-namespace corvane::core {
+namespace corvane::chrome {
 
 namespace {
+
+using core::lowerCase;
+using core::step;
 
 using host::Surface;
 
@@ -61,6 +64,12 @@ void clickCategory(Surface& s, int16_t k) {
 
 }  // namespace
 
+}  // namespace corvane::chrome
+
+namespace corvane::core {
+
+// The control's own members: they read its item list and raise its events.
+
 // ---- Raising events ------------------------------------------------------------------------
 
 void DEREdededUriderav::raise(std::string_view name, const host::Args& args) {
@@ -80,7 +89,7 @@ void DEREdededUriderav::clickItem(int16_t k) {
     step([&] {
         for (int i = 0; i < state_.itemCount && size_t(i) < state_.items.size(); ++i) {
             const ItemRecord& item = state_.items[size_t(i)];
-            if (sameText(item.ID, id)) {
+            if (chrome::sameText(item.ID, id)) {
                 hasMenu = !item.MenuID.empty();
                 return;
             }
@@ -112,7 +121,7 @@ void DEREdededUriderav::wireClicks() {
     // Categories and their launchers. The launcher's hover picture takes the click, so the
     // launcher reacts only while the pointer is on it.
     s->addMouseHandler("CatMouse", [s](int16_t k, const MouseEvent& e) {
-        if (e.kind == MouseEventKind::Click) clickCategory(*s, k);
+        if (e.kind == MouseEventKind::Click) chrome::clickCategory(*s, k);
     });
     s->addMouseHandler("Cat_Dlg_over", [this, s](int16_t k, const MouseEvent& e) {
         if (e.kind != MouseEventKind::Click) return;
@@ -127,10 +136,10 @@ void DEREdededUriderav::wireClicks() {
     s->addMouseHandler("ButMouse", [this, s](int16_t k, const MouseEvent& e) {
         switch (e.kind) {
             case MouseEventKind::Down:
-                showPressedFace(*s, k, true);
+                chrome::showPressedFace(*s, k, true);
                 break;
             case MouseEventKind::Up:
-                showPressedFace(*s, k, false);
+                chrome::showPressedFace(*s, k, false);
                 break;
             case MouseEventKind::Click:
                 clickItem(k);
@@ -144,12 +153,12 @@ void DEREdededUriderav::wireClicks() {
     s->addMouseHandler("ButtonRibbon", [this, s](int16_t, const MouseEvent& e) {
         switch (e.kind) {
             case MouseEventKind::Down:
-                show(*s, "ButtonRibbonover", false);
-                show(*s, "ButtonRibbonon", true);
+                chrome::show(*s, "ButtonRibbonover", false);
+                chrome::show(*s, "ButtonRibbonon", true);
                 break;
             case MouseEventKind::Up:
-                show(*s, "ButtonRibbonover", true);
-                show(*s, "ButtonRibbonon", false);
+                chrome::show(*s, "ButtonRibbonover", true);
+                chrome::show(*s, "ButtonRibbonon", false);
                 break;
             case MouseEventKind::Click:
                 step([&] { raise("MainMenuClick", {}); });

@@ -6,6 +6,7 @@
 
 namespace corvane::core {
 
+// A member of the control: each part's wiring is a private member that registers on its surface.
 void DEREdededUriderav::wireMouseHandlers() {
     wireQuickAccessHandlers();
     wireHover();

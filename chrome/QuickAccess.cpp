@@ -14,9 +14,14 @@
 #include "host/HostError.h"
 #include "theme/ImageListPictures.h"
 
-namespace corvane::core {
+namespace corvane::chrome {
 
 namespace {
+
+using core::LineBreak;
+using core::replaceAll;
+using core::ResolveImageIndex;
+using core::step;
 
 // ---- Helpers -------------------------------------------------------------------------------
 
@@ -29,20 +34,9 @@ constexpr float PictureTopMargin = 60;
 constexpr float FirstPictureShrink = 60;
 constexpr float LaterPictureShrink = 120;
 
-constexpr std::string_view LineBreak = "\r\n";
-
+// A top button's tooltip is one line.
 std::string oneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (size_t at = text.find(LineBreak); at != std::string_view::npos;
-         at = text.find(LineBreak, start)) {
-        out.append(text, start, at - start);
-        out += ' ';
-        start = at + LineBreak.size();
-    }
-    out.append(text, start);
-    return out;
+    return replaceAll(text, LineBreak, " ");
 }
 
 // The slot offset of top button k, a 16-bit product as the bar's width is: error 6 from the
@@ -69,6 +63,12 @@ host::PictureRef selectedPicture(const host::Variant& imageList, const host::Var
 }
 
 }  // namespace
+
+}  // namespace corvane::chrome
+
+namespace corvane::core {
+
+// The control's own members: they read and write its top-button list and raise its events.
 
 // ---- AddTopButton --------------------------------------------------------------------------
 
@@ -99,20 +99,20 @@ void DEREdededUriderav::AddTopButton(std::string& zID, std::string& zCaption,
     // 4. The slot: hover frame and hit area side by side from the bar's left.
     step([&] { mouse[k].setTop(0); });
     step([&] { over[k].setTop(0); });
-    step([&] { over[k].setLeft(ribbonTop.left() + slotOffset(k)); });
+    step([&] { over[k].setLeft(ribbonTop.left() + chrome::slotOffset(k)); });
     step([&] { mouse[k].setLeft(over[k].left()); });
     // 5. A picture argument that selects nothing leaves the copy of member 0's picture.
-    step([&] { image[k].setPicture(selectedPicture(state_.imageList, zPicture)); });
+    step([&] { image[k].setPicture(chrome::selectedPicture(state_.imageList, zPicture)); });
     // 6. The picture inside the slot. It is centred in the bar first; the slot's top then
     // decides, and the first top button's picture is taller than the later ones'.
     step([&] { image[k].setTop((ribbonTop.height() - image[k].height()) / 2); });
     step([&] {
-        const float shrink = n == 1 ? FirstPictureShrink : LaterPictureShrink;
+        const float shrink = n == 1 ? chrome::FirstPictureShrink : chrome::LaterPictureShrink;
         image[k].setHeight(over[k].height() - shrink);
     });
-    step([&] { image[k].setLeft(over[k].left() + PictureSideMargin); });
-    step([&] { image[k].setWidth(over[k].width() - 2 * PictureSideMargin); });
-    step([&] { image[k].setTop(over[k].top() + PictureTopMargin); });
+    step([&] { image[k].setLeft(over[k].left() + chrome::PictureSideMargin); });
+    step([&] { image[k].setWidth(over[k].width() - 2 * chrome::PictureSideMargin); });
+    step([&] { image[k].setTop(over[k].top() + chrome::PictureTopMargin); });
     // 7. The hover frame waits hidden behind the picture, which stretches to its slot.
     step([&] { over[k].setVisible(false); });
     step([&] { over[k].bringToFront(); });
@@ -120,7 +120,7 @@ void DEREdededUriderav::AddTopButton(std::string& zID, std::string& zCaption,
     step([&] { image[k].bringToFront(); });
     step([&] { image[k].setStretch(true); });
     // 8. The tooltip, written back to the argument it came from.
-    const std::string tip = topButtonToolTip(zCaption, zToolTip);
+    const std::string tip = chrome::topButtonToolTip(zCaption, zToolTip);
     step([&] { mouse[k].setToolTip(tip); });
     // 9. The hit area in front of everything in its slot, so it receives the mouse.
     step([&] { mouse[k].setVisible(true); });
@@ -158,11 +158,12 @@ void DEREdededUriderav::EditTopButton(std::string& zID, std::string& zNewID, std
 
     host::Surface& s = *surface_;
     // 4.
-    const std::string tip = topButtonToolTip(zCaption, zToolTip);
+    const std::string tip = chrome::topButtonToolTip(zCaption, zToolTip);
     step([&] { s.array("TBMouse")[k].setToolTip(tip); });
     // 5. A picture argument that selects nothing keeps the picture shown.
     step([&] {
-        s.array("RibbonTopImage")[k].setPicture(selectedPicture(state_.imageList, zPicture));
+        s.array("RibbonTopImage")[k].setPicture(
+            chrome::selectedPicture(state_.imageList, zPicture));
     });
     // 6.
     LayoutCategories();

@@ -14,15 +14,23 @@
 #include "host/HostError.h"
 #include "host/Surface.h"
 
-namespace corvane::core {
+namespace corvane::chrome {
 
 namespace {
+
+using core::step;
 
 void hide(host::Surface& s, const char* name) {
     step([&] { s.single(name).setVisible(false); });
 }
 
 }  // namespace
+
+}  // namespace corvane::chrome
+
+namespace corvane::core {
+
+// The control's own members: they read and write its drag state and raise its events.
 
 // ---- Dragging ------------------------------------------------------------------------------
 
@@ -52,19 +60,19 @@ void DEREdededUriderav::wireWindowButtons() {
 
     s->addMouseHandler("Minon", [this, s](int16_t, const MouseEvent& e) {
         if (e.kind != MouseEventKind::Click) return;
-        hide(*s, "Minon");
+        chrome::hide(*s, "Minon");
         step([&] { raise("MinForm", {}); });
     });
     s->addMouseHandler("Maxon", [this, s](int16_t, const MouseEvent& e) {
         if (e.kind != MouseEventKind::Click) return;
-        hide(*s, "Maxon");
+        chrome::hide(*s, "Maxon");
         step([&] { raise("MaxForm", {}); });
     });
     // The host's handler runs first, so it can save its state; then the form goes, and with it
     // the control, so nothing of the control may run after the unload.
     s->addMouseHandler("Endon", [this, s](int16_t, const MouseEvent& e) {
         if (e.kind != MouseEventKind::Click) return;
-        hide(*s, "Endon");
+        chrome::hide(*s, "Endon");
         step([&] { raise("CloseForm", {}); });
         step([&] {
             const host::ObjectRef form = state_.parentForm.requireObject();
@@ -90,7 +98,7 @@ void DEREdededUriderav::wireWindowButtons() {
                 step([&] { state_.dragging = host::False; });
                 break;
             case MouseEventKind::DblClick:
-                hide(*s, "Maxon");
+                chrome::hide(*s, "Maxon");
                 step([&] { raise("MaxForm", {}); });
                 break;
             default:
