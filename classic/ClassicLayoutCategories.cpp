@@ -3,7 +3,7 @@
 // row widens the frame. Rebuilt from scratch on every run. Nothing is trapped: a failure ends
 // the run where it happened and reaches the caller.
 //
-// Sections: the member groups; ClassicLayoutCategories.
+// Sections: the member groups; the steps; ClassicLayoutCategories.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -81,113 +81,118 @@ constexpr std::array<FrontPiece, 11> ButtonFrontOrder{{{"Button_left", true},
                                                        {"Glip_on", false},
                                                        {"ButMouse", false}}};
 
-}  // namespace
+using CategoryArrays = std::array<host::ElementArray*, CategoryArrayCount>;
+using CategoryMembers = std::array<host::Element*, CategoryArrayCount>;
 
-// ---- ClassicLayoutCategories ----------------------------------------------------------------
+// ---- The steps ----
 
-void VERIrazarUravuduz::ClassicLayoutCategories() {
-    host::Surface& s = *surface_;
-    std::array<host::ElementArray*, CategoryArrayCount> arrays{};
-    for (size_t a = 0; a < CategoryArrayCount; ++a) arrays[a] = &s.array(CategoryArrayNames[a]);
-
-    // 1. The visible categories, copied: the host may add entries while this run yields. A
-    // category without a tab is never shown, even when a tab with an empty identifier exists.
+// The categories of the active tab, copied: the host may add entries while the run yields. A
+// category without a tab is never shown, even when a tab with an empty identifier exists.
+std::vector<ClassicCategoryRecord> visibleCategories(const ClassicState& st) {
     std::vector<ClassicCategoryRecord> visible;
-    const std::string& active = state_.classicActiveTabId;
-    for (int i = 0; i < state_.classicCategoryCount; ++i) {
-        const ClassicCategoryRecord& c = state_.classicCategories[size_t(i)];
+    const std::string& active = st.classicActiveTabId;
+    for (int i = 0; i < st.classicCategoryCount; ++i) {
+        const ClassicCategoryRecord& c = st.classicCategories[size_t(i)];
         if (!active.empty() && !c.Tab.empty() && c.Tab == active) visible.push_back(c);
     }
+    return visible;
+}
 
-    // 2. The category members of the previous run.
+// The category and button members of the previous run; the design members are reused or stay
+// hidden.
+void clearPreviousRun(host::Surface& s, const CategoryArrays& arrays) {
     const int categoryTop = arrays[CatMouse]->ubound();
     for (int i = 1; i <= categoryTop; ++i) {
         for (host::ElementArray* a : arrays) a->unload(i);
     }
-    // 3. The button members of the previous run.
     const int buttonTop = s.array("Button_center").ubound();
     for (int i = 1; i <= buttonTop; ++i) {
         for (const char* name : ButtonArrayNames) s.array(name).unload(i);
     }
-    // 4. The design members are reused or stay hidden.
     for (const char* name : HiddenDesignMembers) s.array(name)[0].setVisible(false);
+}
 
-    // 5. One frame per visible category, each starting where the one before it ends.
-    for (size_t j = 0; j < visible.size(); ++j) {
-        const ClassicCategoryRecord& c = visible[j];
-        const int v = int(j);
-        // 5.1
-        std::array<host::Element*, CategoryArrayCount> m{};
-        if (v > 0) {
-            for (size_t a = 0; a < CategoryArrayCount; ++a) m[a] = &arrays[a]->load(v);
-            m[CatLeftOff]->setLeft((*arrays[CatRightOff])[v - 1].left() + m[CatRightOff]->width());
-        } else {
-            for (size_t a = 0; a < CategoryArrayCount; ++a) m[a] = &(*arrays[a])[0];
-            m[CatLeftOff]->setLeft(FirstFrameLeft);
-        }
-        host::Element& leftOff = *m[CatLeftOff];
-        host::Element& rightOff = *m[CatRightOff];
-        host::Element& centerOff = *m[CatCenterOff];
-        host::Element& caption = *m[CatCaption];
-        host::Element& mouse = *m[CatMouse];
-        host::Element& dlg = *m[CatDlg];
-        // 5.2-5.4 The hit area at the frame's left, the caption naming the category, the body
-        // after the left edge.
-        mouse.setLeft(leftOff.left());
-        caption.setCaption(c.Caption);
-        caption.setTag(c.ID);
-        centerOff.setLeft(leftOff.left() + leftOff.width());
-        // 5.5 The buttons start at the body's left.
-        const int16_t w = ClassicLayoutButtons(c.ID, host::Variant(centerOff.left()).toInteger());
-        // 5.6-5.7 The body as wide as its caption (and launcher), or as its row of buttons when
-        // that is wider, with the caption then centred over the buttons.
-        if (c.DlgButton == host::True) {
-            centerOff.setWidth(dlg.width() + caption.width());
-        } else {
-            centerOff.setWidth(caption.width());
-        }
-        if (centerOff.width() < float(w)) {
-            centerOff.setWidth(float(w));
-            caption.setLeft(centerOff.left() + (centerOff.width() - caption.width()) / 2);
-        } else {
-            caption.setLeft(centerOff.left());
-        }
-        // 5.8-5.10 The right edge, the highlighted frame over the normal one, the hit area over
-        // the whole frame.
-        rightOff.setLeft(centerOff.left() + centerOff.width());
-        m[CatCenterOn]->setWidth(centerOff.width());
-        m[CatCenterOn]->setLeft(centerOff.left());
-        m[CatLeftOn]->setLeft(leftOff.left());
-        m[CatRightOn]->setLeft(rightOff.left());
-        mouse.setWidth(rightOff.width() + leftOff.width() + centerOff.width());
-        // 5.11-5.12
-        caption.setVisible(true);
-        centerOff.setVisible(true);
-        leftOff.setVisible(true);
-        rightOff.setVisible(true);
-        mouse.setVisible(true);
-        for (CategoryArray a : {CatCenterOff, CatLeftOff, CatRightOff, CatCenterOn, CatLeftOn,
-                                CatRightOn, CatCaption, CatMouse}) {
-            m[a]->bringToFront();
-        }
-        // 5.13-5.14 The launcher in the frame's bottom right corner, its two highlighted faces
-        // over it and hidden.
-        dlg.setLeft(rightOff.left() - dlg.width() + LauncherOverlap);
-        dlg.setTop(rightOff.top() + rightOff.height() - (dlg.height() + LauncherRaise));
-        for (CategoryArray a : {CatDlgOn, CatDlgOver}) {
-            m[a]->setLeft(dlg.left());
-            m[a]->setTop(dlg.top());
-            m[a]->setVisible(false);
-        }
-        if (c.DlgButton == host::True) dlg.setVisible(true);
-        for (CategoryArray a : {CatDlg, CatDlgOn, CatDlgOver}) m[a]->bringToFront();
+// The members of frame v, made for every frame but the first, which reuses the design members;
+// each frame starts where the one before it ends.
+CategoryMembers startFrame(const CategoryArrays& arrays, int v) {
+    CategoryMembers m{};
+    if (v > 0) {
+        for (size_t a = 0; a < CategoryArrayCount; ++a) m[a] = &arrays[a]->load(v);
+        m[CatLeftOff]->setLeft((*arrays[CatRightOff])[v - 1].left() + m[CatRightOff]->width());
+    } else {
+        for (size_t a = 0; a < CategoryArrayCount; ++a) m[a] = &(*arrays[a])[0];
+        m[CatLeftOff]->setLeft(FirstFrameLeft);
     }
+    return m;
+}
 
-    // 6. The host paints the new elements and may handle its pending events, even a tab click
-    // that runs this layout again; no element reference is held across it.
-    if (site_) site_->yieldEvents();
+// The hit area at the frame's left, the caption naming the category, the body after the left
+// edge.
+void captionFrame(const CategoryMembers& m, const ClassicCategoryRecord& c) {
+    m[CatMouse]->setLeft(m[CatLeftOff]->left());
+    m[CatCaption]->setCaption(c.Caption);
+    m[CatCaption]->setTag(c.ID);
+    m[CatCenterOff]->setLeft(m[CatLeftOff]->left() + m[CatLeftOff]->width());
+}
 
-    // 7. The highest button member is read only now, after the host had its turn.
+// The body as wide as its caption (and launcher), or as its row of buttons when that is wider,
+// with the caption then centred over the buttons.
+void fitFrameToRow(const CategoryMembers& m, const ClassicCategoryRecord& c, int16_t rowWidth) {
+    host::Element& centerOff = *m[CatCenterOff];
+    host::Element& caption = *m[CatCaption];
+    if (c.DlgButton == host::True) {
+        centerOff.setWidth(m[CatDlg]->width() + caption.width());
+    } else {
+        centerOff.setWidth(caption.width());
+    }
+    if (centerOff.width() < float(rowWidth)) {
+        centerOff.setWidth(float(rowWidth));
+        caption.setLeft(centerOff.left() + (centerOff.width() - caption.width()) / 2);
+    } else {
+        caption.setLeft(centerOff.left());
+    }
+}
+
+// The right edge, the highlighted frame over the normal one, the hit area over the whole frame;
+// then the frame shows and is stacked.
+void closeFrame(const CategoryMembers& m) {
+    host::Element& leftOff = *m[CatLeftOff];
+    host::Element& rightOff = *m[CatRightOff];
+    host::Element& centerOff = *m[CatCenterOff];
+    rightOff.setLeft(centerOff.left() + centerOff.width());
+    m[CatCenterOn]->setWidth(centerOff.width());
+    m[CatCenterOn]->setLeft(centerOff.left());
+    m[CatLeftOn]->setLeft(leftOff.left());
+    m[CatRightOn]->setLeft(rightOff.left());
+    m[CatMouse]->setWidth(rightOff.width() + leftOff.width() + centerOff.width());
+    for (CategoryArray a : {CatCaption, CatCenterOff, CatLeftOff, CatRightOff, CatMouse}) {
+        m[a]->setVisible(true);
+    }
+    for (CategoryArray a : {CatCenterOff, CatLeftOff, CatRightOff, CatCenterOn, CatLeftOn,
+                            CatRightOn, CatCaption, CatMouse}) {
+        m[a]->bringToFront();
+    }
+}
+
+// The launcher in the frame's bottom right corner, its two highlighted faces over it and
+// hidden; it shows only for a category that has one.
+void placeLauncher(const CategoryMembers& m, const ClassicCategoryRecord& c) {
+    host::Element& rightOff = *m[CatRightOff];
+    host::Element& dlg = *m[CatDlg];
+    dlg.setLeft(rightOff.left() - dlg.width() + LauncherOverlap);
+    dlg.setTop(rightOff.top() + rightOff.height() - (dlg.height() + LauncherRaise));
+    for (CategoryArray a : {CatDlgOn, CatDlgOver}) {
+        m[a]->setLeft(dlg.left());
+        m[a]->setTop(dlg.top());
+        m[a]->setVisible(false);
+    }
+    if (c.DlgButton == host::True) dlg.setVisible(true);
+    for (CategoryArray a : {CatDlg, CatDlgOn, CatDlgOver}) m[a]->bringToFront();
+}
+
+// Every button's hover and pressed pieces hidden and its hit area brought in front of the
+// category hit areas. The highest button member is read only now, after the host had its turn.
+void bringButtonsToFront(host::Surface& s) {
     const int lastButton = s.array("ButMouse").ubound();
     for (int k = 0; k <= lastButton; ++k) {
         for (const FrontPiece& p : ButtonFrontOrder) {
@@ -196,6 +201,34 @@ void VERIrazarUravuduz::ClassicLayoutCategories() {
             e.bringToFront();
         }
     }
+}
+
+}  // namespace
+
+// ---- ClassicLayoutCategories ----------------------------------------------------------------
+
+void VERIrazarUravuduz::ClassicLayoutCategories() {
+    host::Surface& s = *surface_;
+    CategoryArrays arrays{};
+    for (size_t a = 0; a < CategoryArrayCount; ++a) arrays[a] = &s.array(CategoryArrayNames[a]);
+
+    const std::vector<ClassicCategoryRecord> visible = visibleCategories(state_);
+    clearPreviousRun(s, arrays);
+    for (size_t v = 0; v < visible.size(); ++v) {
+        const ClassicCategoryRecord& c = visible[v];
+        const CategoryMembers m = startFrame(arrays, int(v));
+        captionFrame(m, c);
+        // The buttons start at the body's left.
+        const int16_t w =
+            ClassicLayoutButtons(c.ID, host::Variant(m[CatCenterOff]->left()).toInteger());
+        fitFrameToRow(m, c, w);
+        closeFrame(m);
+        placeLauncher(m, c);
+    }
+    // The host paints the new elements and may handle its pending events, even a tab click
+    // that runs this layout again; no element reference is held across it.
+    if (site_) site_->yieldEvents();
+    bringButtonsToFront(s);
 }
 
 }  // namespace corvane::classic
