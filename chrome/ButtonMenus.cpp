@@ -156,7 +156,7 @@ namespace corvane::core {
 // The layout is not run again: the entry only matters when the item is clicked.
 void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string& zMenuID,
                                       const std::string& zMenuCaption, host::Flag& bHasSubMenus) {
-    // 1. The first item with this identifier, ignoring case; without one nothing is stored.
+    // The first item with this identifier, ignoring case; without one nothing is stored.
     int item = -1;
     step([&] {
         const CaseKeys keys;
@@ -171,10 +171,10 @@ void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string&
     });
     if (item < 0) return;
 
-    // 2. The item now opens a menu when clicked.
+    // The item now opens a menu when clicked.
     step([&] { state_.items.at(size_t(item)).MenuID = zMenuID; });
 
-    // 3. The entry, after the entries already stored.
+    // The entry, after the entries already stored.
     step([&] {
         surface_->single("cboMenus")
             .addItem(chrome::entryText(zID, zMenuID, zMenuCaption, bHasSubMenus));
@@ -192,10 +192,10 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     const CaseKeys caseKeys;
     const std::string itemKey = caseKeys.key(itemId);
 
-    // 1. The scratch list starts empty.
+    // The scratch list starts empty.
     step([&] { scratch.clearItems(); });
 
-    // 2. Collect: for each top-level entry of the item, every entry (of any item) below the same
+    // Collect: for each top-level entry of the item, every entry (of any item) below the same
     // key, and the entry itself, in the order they were added. A child entry gathers nothing,
     // since no path's first key holds a "\". Keys and captions were cut at ";" when stored, so
     // each gathered entry is whole and goes to the scratch list as it is.
@@ -222,7 +222,7 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
         for (size_t f : below->second) step([&] { scratch.addItem(texts[f]); });
     }
 
-    // 3. The top menu, with the key table emptied for this menu.
+    // The top menu, with the key table emptied for this menu.
     std::shared_ptr<chrome::clsMenu> top;
     step([&] {
         top = std::make_shared<chrome::clsMenu>();
@@ -230,7 +230,7 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     });
     if (!top) return std::nullopt;
 
-    // 4. Build from the gathered entries of this item. A top-level entry with the submenu flag
+    // Build from the gathered entries of this item. A top-level entry with the submenu flag
     // opens a submenu that the children after it fill; a child before any submenu is dropped.
     int gathered = 0;
     step([&] { gathered = scratch.listCount(); });
@@ -258,12 +258,12 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
         });
     }
 
-    // 5. An item without entries opens nothing.
+    // An item without entries opens nothing.
     int32_t count = 0;
     step([&] { count = top->MenuCount(); });
     if (count < 1) return std::nullopt;
 
-    // 6.-7. Shown at the pointer until the user chooses or dismisses it; the submenus live in
+    // Shown at the pointer until the user chooses or dismisses it; the submenus live in
     // the top menu until it goes at the end of this call.
     std::string key;
     step([&] { key = top->TrackMenu(-1, -1, -1, -1); });

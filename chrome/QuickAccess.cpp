@@ -76,9 +76,9 @@ namespace corvane::core {
 // the next Resize.
 void DEREdededUriderav::AddTopButton(std::string& zID, std::string& zCaption,
                                      host::Variant& zPicture, std::string& zToolTip) {
-    // 1. A refused top button changes nothing.
+    // A refused top button changes nothing.
     if (!IsPermitted(state_.UsePermissions, state_.Permissions, zID)) return;
-    // 2. The record, caption as given. A full list takes no more: the count cannot grow, and the
+    // The record, caption as given. A full list takes no more: the count cannot grow, and the
     // new button would otherwise overwrite the last one's record and members.
     if (!state_.appendTopButton(TopButtonRecord{zID, zCaption})) return;
     const int n = state_.topButtonCount;
@@ -90,20 +90,20 @@ void DEREdededUriderav::AddTopButton(std::string& zID, std::string& zCaption,
     host::ElementArray& over = s.array("RibbonTop_over");
     host::ElementArray& mouse = s.array("TBMouse");
 
-    // 3. Member 0 serves the first top button; later ones get copies of it.
+    // Member 0 serves the first top button; later ones get copies of it.
     if (n != 1) {
         step([&] { image.load(k); });
         step([&] { over.load(k); });
         step([&] { mouse.load(k); });
     }
-    // 4. The slot: hover frame and hit area side by side from the bar's left.
+    // The slot: hover frame and hit area side by side from the bar's left.
     step([&] { mouse[k].setTop(0); });
     step([&] { over[k].setTop(0); });
     step([&] { over[k].setLeft(ribbonTop.left() + chrome::slotOffset(k)); });
     step([&] { mouse[k].setLeft(over[k].left()); });
-    // 5. A picture argument that selects nothing leaves the copy of member 0's picture.
+    // A picture argument that selects nothing leaves the copy of member 0's picture.
     step([&] { image[k].setPicture(chrome::selectedPicture(state_.imageList, zPicture)); });
-    // 6. The picture inside the slot. It is centred in the bar first; the slot's top then
+    // The picture inside the slot. It is centred in the bar first; the slot's top then
     // decides, and the first top button's picture is taller than the later ones'.
     step([&] { image[k].setTop((ribbonTop.height() - image[k].height()) / 2); });
     step([&] {
@@ -113,19 +113,19 @@ void DEREdededUriderav::AddTopButton(std::string& zID, std::string& zCaption,
     step([&] { image[k].setLeft(over[k].left() + chrome::PictureSideMargin); });
     step([&] { image[k].setWidth(over[k].width() - 2 * chrome::PictureSideMargin); });
     step([&] { image[k].setTop(over[k].top() + chrome::PictureTopMargin); });
-    // 7. The hover frame waits hidden behind the picture, which stretches to its slot.
+    // The hover frame waits hidden behind the picture, which stretches to its slot.
     step([&] { over[k].setVisible(false); });
     step([&] { over[k].bringToFront(); });
     step([&] { image[k].setVisible(true); });
     step([&] { image[k].bringToFront(); });
     step([&] { image[k].setStretch(true); });
-    // 8. The tooltip, written back to the argument it came from.
+    // The tooltip, written back to the argument it came from.
     const std::string tip = chrome::topButtonToolTip(zCaption, zToolTip);
     step([&] { mouse[k].setToolTip(tip); });
-    // 9. The hit area in front of everything in its slot, so it receives the mouse.
+    // The hit area in front of everything in its slot, so it receives the mouse.
     step([&] { mouse[k].setVisible(true); });
     step([&] { mouse[k].bringToFront(); });
-    // 10.
+    // The body again: the layout pass brings every item in front of the bar.
     LayoutCategories();
 }
 
@@ -137,9 +137,9 @@ void DEREdededUriderav::EditTopButton(std::string& zID, std::string& zNewID, std
                                       host::Variant& zPicture, std::string& zToolTip,
                                       host::Flag& SplitCaption) {
     (void)SplitCaption;
-    // 1. The caller sees the normalised caption even when no top button matches.
+    // The caller sees the normalised caption even when no top button matches.
     step([&] { zCaption = NormalizeCaption(zCaption, "\\"); });
-    // 2. The first top button of that identifier, ignoring case.
+    // The first top button of that identifier, ignoring case.
     int k = -1;
     step([&] {
         const std::string probe = lowerCase(zID);
@@ -152,20 +152,20 @@ void DEREdededUriderav::EditTopButton(std::string& zID, std::string& zNewID, std
     });
     if (k < 0) return;
     TopButtonRecord& record = state_.topButtons[size_t(k)];
-    // 3. The record takes the caption before the tooltip puts it on one line.
+    // The record takes the caption before the tooltip puts it on one line.
     step([&] { record.ID = zNewID; });
     step([&] { record.Caption = zCaption; });
 
     host::Surface& s = *surface_;
-    // 4.
+    // The tooltip, written back to the argument it came from.
     const std::string tip = chrome::topButtonToolTip(zCaption, zToolTip);
     step([&] { s.array("TBMouse")[k].setToolTip(tip); });
-    // 5. A picture argument that selects nothing keeps the picture shown.
+    // A picture argument that selects nothing keeps the picture shown.
     step([&] {
         s.array("RibbonTopImage")[k].setPicture(
             chrome::selectedPicture(state_.imageList, zPicture));
     });
-    // 6.
+    // The body again, as after AddTopButton.
     LayoutCategories();
 }
 

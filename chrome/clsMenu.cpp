@@ -54,7 +54,7 @@ void clsMenu::Reset() {
 void clsMenu::AddMenu(const std::string& menuID, const host::Variant& varItem, host::Flag bDefault,
                       host::Flag bChecked, host::Flag bDisabled, host::Flag bGrayed,
                       host::Flag bNewColumn) {
-    // 1. The key takes the next position, which is the entry's command id. Without a position
+    // The key takes the next position, which is the entry's command id. Without a position
     // there is no id the menu could return, so nothing is appended.
     int32_t id = 0;
     const bool keyed = core::step([&] {
@@ -67,7 +67,7 @@ void clsMenu::AddMenu(const std::string& menuID, const host::Variant& varItem, h
     });
     if (!keyed) return;
 
-    // 2.-4. The entry itself. Texts stay UTF-8: the window services and their presenters take
+    // The entry itself. Texts stay UTF-8: the window services and their presenters take
     // UTF-8 where the platform took its narrow code page.
     core::step([&] {
         const uint32_t column = bNewColumn != 0 ? host::MenuFlag::NewColumn : 0;
@@ -87,7 +87,7 @@ void clsMenu::AddMenu(const std::string& menuID, const host::Variant& varItem, h
         }
     });
 
-    // 5. The entry's states, in this order, so that a disable replaces a gray.
+    // The entry's states, in this order, so that a disable replaces a gray.
     if (bDefault != 0) core::step([&] { services_.setMenuDefaultItem(menu_, id); });
     if (bGrayed != 0) {
         core::step([&] { services_.enableMenuItem(menu_, id, host::MenuFlag::Grayed); });
@@ -103,12 +103,12 @@ int32_t clsMenu::MenuCount() const {
 
 std::string clsMenu::TrackMenu(int32_t hwnd, int32_t PopX, int32_t PopY,
                                int32_t hWndOfBeneathControl) {
-    // 1. The owner. A process without a top-level window leaves the menu without one, which the
+    // The owner. A process without a top-level window leaves the menu without one, which the
     // window services refuse to show, so the menu counts as dismissed.
     host::WindowHandle owner = 0;
     core::step([&] { owner = given(hwnd) && hwnd != 0 ? hwnd : processTopWindow(services_); });
 
-    // 2. Where the menu opens: at the pointer, or just below the given window, aligned with its
+    // Where the menu opens: at the pointer, or just below the given window, aligned with its
     // left edge. A window the services do not know has an empty rectangle.
     host::ScreenPoint at;
     core::step([&] {
@@ -123,7 +123,7 @@ std::string clsMenu::TrackMenu(int32_t hwnd, int32_t PopX, int32_t PopY,
         }
     });
 
-    // 3. Shown modally. The host may build another menu while this one is open, which resets
+    // Shown modally. The host may build another menu while this one is open, which resets
     // the shared table, so the keys are read from the table as it was when the menu opened.
     const std::vector<std::string> keys = keyTable();
     int32_t chosen = 0;
@@ -134,7 +134,7 @@ std::string clsMenu::TrackMenu(int32_t hwnd, int32_t PopX, int32_t PopY,
             at.x, at.y, owner);
     });
 
-    // 4. The key of the chosen position; position 0, a dismissal, holds "".
+    // The key of the chosen position; position 0, a dismissal, holds "".
     std::string key;
     core::step([&] {
         if (chosen > 0 && size_t(chosen) < keys.size()) key = keys[size_t(chosen)];

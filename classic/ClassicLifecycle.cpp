@@ -53,19 +53,19 @@ Variant pictureValue(const host::PictureRef& picture) {
 // With empty lists the layouts only hide the design members; the chrome is placed across the
 // form the container holds.
 void VERIrazarUravuduz::Initialize() {
-    // 1.
+    // Every list empty, no tab active.
     state_.classicTabCount = 0;
     state_.classicCategoryCount = 0;
     state_.classicTopButtonCount = 0;
     state_.classicButtonCount = 0;
     state_.classicActiveTabId.clear();
-    // 2. The hit areas draw nothing over the pictures; members made later copy member 0.
+    // The hit areas draw nothing over the pictures; members made later copy member 0.
     surface_->single("Barra").setBackStyle(0);
     surface_->single("ButtonRibbon").setBackStyle(0);
     for (const char* name : {"TabMouse", "CatMouse", "TBMouse", "ButMouse"}) {
         surface_->array(name)[0].setBackStyle(0);
     }
-    // 3.
+    // The chrome, the tab strip and the body from the empty lists.
     ClassicPlaceChrome();
     ClassicLayoutTabs();
     ClassicLayoutCategories();

@@ -109,18 +109,18 @@ host::PictureRef VERIrazarUravuduz::LoadResPicture(const host::Variant& Id,
                                                    const host::Variant& Format) {
     std::string path;
     try {
-        // 1. The resource's bytes; a missing one fails here, before any file exists.
+        // The resource's bytes; a missing one fails here, before any file exists.
         const std::string type = theme::resourceKeyText(Format);
         const std::string name = theme::resourceKeyText(Id);
         const std::vector<uint8_t> bytes = host::loadResourceData(type, name);
-        // 2.-3. A new file of the loader's own, written whole and closed.
+        // A new file of the loader's own, written whole and closed.
         path = ClassicTempFileName(TempFilePrefix, "");
         {
             host::TempFileWriter file(path);
             file.writeAll(bytes);
             file.close();
         }
-        // 4.-6. The picture, labelled by its resource for the scene dump; the file goes.
+        // The picture, labelled by its resource for the scene dump; the file goes.
         auto picture = host::loadPictureFile(path);
         ClassicDeleteFile(path);
         return picture->relabelled(theme::resourceLabel(type, name));

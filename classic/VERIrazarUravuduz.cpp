@@ -60,15 +60,15 @@ void VERIrazarUravuduz::notice(std::string_view key) {
 // ---- The Add operations ---------------------------------------------------------------------
 
 host::Flag VERIrazarUravuduz::AddTab(std::string& zID, std::string& zCaption) {
-    // 1. A full list takes no more.
+    // A full list takes no more.
     requireRoom(state_.classicTabCount, ClassicTabCapacity);
-    // 2. The caption on one line, also for the caller.
+    // The caption on one line, also for the caller.
     zCaption = replaceLineBreaks(zCaption);
     state_.classicTabs[size_t(state_.classicTabCount)] = ClassicTabRecord{zID, zCaption};
     ++state_.classicTabCount;
-    // 3. The first tab with an identifier becomes the active one; only a tab click changes it.
+    // The first tab with an identifier becomes the active one; only a tab click changes it.
     if (state_.classicActiveTabId.empty()) state_.classicActiveTabId = zID;
-    // 4. Nothing is laid out until Refresh.
+    // Nothing is laid out until Refresh.
     return host::False;
 }
 
@@ -85,11 +85,11 @@ host::Flag VERIrazarUravuduz::AddCat(std::string& zID, std::string& zTab, std::s
 host::Flag VERIrazarUravuduz::AddButton(std::string& zID, std::string& zSubCat,
                                         std::string& zCaption, int16_t& zPicture, host::Flag& zMore,
                                         std::string& zToolTip) {
-    // 1.
+    // A full list takes no more.
     requireRoom(state_.classicButtonCount, ClassicButtonCapacity);
-    // 2. A missing image list or entry fails here, before anything is recorded or written back.
+    // A missing image list or entry fails here, before anything is recorded or written back.
     host::PictureRef picture = imageListPicture(zPicture);
-    // 3. The tooltip is one line. With none given it is the caption, and a caption with a line
+    // The tooltip is one line. With none given it is the caption, and a caption with a line
     // break goes back to the caller on one line too; the record keeps the break.
     const std::string caption = zCaption;
     std::string toolTip;
@@ -100,7 +100,7 @@ host::Flag VERIrazarUravuduz::AddButton(std::string& zID, std::string& zSubCat,
         toolTip = replaceLineBreaks(zToolTip);
         zToolTip = toolTip;
     }
-    // 4.
+    // The record; the button is placed by the next layout.
     state_.classicButtons[size_t(state_.classicButtonCount)] =
         ClassicButtonRecord{zID, zSubCat, caption, std::move(picture), toolTip, zMore};
     ++state_.classicButtonCount;
@@ -109,10 +109,10 @@ host::Flag VERIrazarUravuduz::AddButton(std::string& zID, std::string& zSubCat,
 
 host::Flag VERIrazarUravuduz::AddTopButton(std::string& zID, std::string& zCaption,
                                            int16_t& zPicture) {
-    // 1.-2.
+    // A full list, a missing image list or entry fails before anything is recorded.
     requireRoom(state_.classicTopButtonCount, ClassicTopButtonCapacity);
     host::PictureRef picture = imageListPicture(zPicture);
-    // 3.
+    // The record, caption as given.
     state_.classicTopButtons[size_t(state_.classicTopButtonCount)] =
         ClassicTopButtonRecord{zID, zCaption};
     ++state_.classicTopButtonCount;
@@ -124,35 +124,34 @@ host::Flag VERIrazarUravuduz::AddTopButton(std::string& zID, std::string& zCapti
     host::ElementArray& over = s.array("RibbonTop_over");
     host::ElementArray& mouse = s.array("TBMouse");
     const host::Element& ribbonTop = s.single("RibbonTop");
-    // 4. The first top button uses the design members; top-button members stay for the life of
+    // The first top button uses the design members; top-button members stay for the life of
     // the control.
     if (n > 1) {
         image.load(m);
         over.load(m);
         mouse.load(m);
     }
-    // 5.-6. The slot of top button m starts m slots right of the bar's left end.
+    // The slot of top button m starts m slots right of the bar's left end.
     mouse[m].setTop(0);
     over[m].setTop(0);
     const int16_t offset = host::Variant(int32_t(n) * TopButtonSlot - TopButtonSlot).toInteger();
     over[m].setLeft(float(offset) + ribbonTop.left());
     mouse[m].setLeft(over[m].left());
-    // 7.-8. The picture, at its own size, centred in the slot.
+    // The picture, at its own size, centred in the slot.
     image[m].setPicture(std::move(picture));
     image[m].setTop((ribbonTop.height() - image[m].height()) / 2);
     image[m].setLeft(over[m].left() + (over[m].width() - image[m].width()) / 2);
-    // 9. The hover face hidden behind the picture, the picture in front of the bar.
+    // The hover face hidden behind the picture, the picture in front of the bar.
     over[m].setVisible(false);
     over[m].bringToFront();
     image[m].setVisible(true);
     image[m].bringToFront();
-    // 10. The caption on one line is the caller's and the hit area's tooltip; the hit area lies
+    // The caption on one line is the caller's and the hit area's tooltip; the hit area lies
     // in front of the slot.
     zCaption = replaceLineBreaks(zCaption);
     mouse[m].setToolTip(zCaption);
     mouse[m].setVisible(true);
     mouse[m].bringToFront();
-    // 11.
     return host::False;
 }
 

@@ -65,14 +65,14 @@ void storeItemPicture(ItemRecord& record, const host::Variant& imageList,
 
 void DEREdededUriderav::AddCat(std::string& zID, std::string& zTab, std::string& zCaption,
                                host::Flag& zDlgButton, const std::string& zToolTip) {
-    // 1. The permission rule; a refused category changes nothing.
+    // The permission rule; a refused category changes nothing.
     host::Flag permitted = host::False;
     step([&] { permitted = IsPermitted(state_.UsePermissions, state_.Permissions, zID); });
     if (!permitted) return;
-    // 2. Ampersands are doubled so that the caption label shows them rather than taking them
+    // Ampersands are doubled so that the caption label shows them rather than taking them
     // for access keys.
     step([&] { zCaption = NormalizeCaption(replaceAll(zCaption, "&", "&&"), CaptionSeparator); });
-    // 3. The record.
+    // The record.
     int index = -1;
     step([&] {
         CategoryRecord record;
@@ -80,15 +80,15 @@ void DEREdededUriderav::AddCat(std::string& zID, std::string& zTab, std::string&
         record.Tab = zTab;
         if (state_.appendCategory(std::move(record))) index = state_.categoryCount - 1;
     });
-    // 4. A category caption is one line.
+    // A category caption is one line.
     step([&] { zCaption = replaceAll(zCaption, LineBreak, " "); });
     step([&] { appended(state_.categories, index).Caption = zCaption; });
-    // 5. The launcher flag in its text form, and the launcher's tooltip.
+    // The launcher flag in its text form, and the launcher's tooltip.
     step([&] {
         appended(state_.categories, index).DlgButton = host::Variant::flag(zDlgButton).toString();
     });
     step([&] { appended(state_.categories, index).ToolTip = zToolTip; });
-    // 6. Rebuild the body.
+    // Rebuild the body.
     step([&] { LayoutCategories(); });
 }
 
@@ -97,14 +97,14 @@ void DEREdededUriderav::AddCat(std::string& zID, std::string& zTab, std::string&
 void DEREdededUriderav::AddButton(std::string& zID, std::string& zSubCat, std::string& zCaption,
                                   host::Variant& zPicture, host::Flag& zMore, std::string& zToolTip,
                                   host::Flag& SplitCaption) {
-    // 1. The permission rule.
+    // The permission rule.
     host::Flag permitted = host::False;
     step([&] { permitted = IsPermitted(state_.UsePermissions, state_.Permissions, zID); });
     if (!permitted) return;
-    // 2. - 3. The caption, normalised (ampersands kept as they are), one word a line when split.
+    // The caption, normalised (ampersands kept as they are), one word a line when split.
     step([&] { zCaption = NormalizeCaption(zCaption, CaptionSeparator); });
     if (SplitCaption == host::True) step([&] { zCaption = replaceAll(zCaption, " ", LineBreak); });
-    // 4. The record, with the caption as it will be shown.
+    // The record, with the caption as it will be shown.
     int index = -1;
     step([&] {
         ItemRecord record;
@@ -113,7 +113,7 @@ void DEREdededUriderav::AddButton(std::string& zID, std::string& zSubCat, std::s
         record.Caption = zCaption;
         if (state_.appendItem(std::move(record))) index = state_.itemCount - 1;
     });
-    // 5. The tooltip is one line: the caller's, or else the caption; the caller's caption comes
+    // The tooltip is one line: the caller's, or else the caption; the caller's caption comes
     // back on one line too, while the record keeps the split caption.
     if (zToolTip.empty()) {
         if (hasLineBreak(zCaption)) step([&] { zCaption = replaceAll(zCaption, LineBreak, " "); });
@@ -122,16 +122,16 @@ void DEREdededUriderav::AddButton(std::string& zID, std::string& zSubCat, std::s
         step([&] { zToolTip = replaceAll(zToolTip, LineBreak, " "); });
         step([&] { appended(state_.items, index).ToolTip = zToolTip; });
     }
-    // 6. The picture from the image list.
+    // The picture from the image list.
     step([&] { storeItemPicture(appended(state_.items, index), state_.imageList, zPicture); });
-    // 7. A button: no field, no label text.
+    // A button: no field, no label text.
     step([&] { appended(state_.items, index).More = zMore; });
     step([&] { appended(state_.items, index).Name.clear(); });
     step([&] { appended(state_.items, index).Width = 0; });
     step([&] { appended(state_.items, index).Kind.clear(); });
     step([&] { appended(state_.items, index).Format.clear(); });
     step([&] { appended(state_.items, index).Label.clear(); });
-    // 8. Rebuild the body.
+    // Rebuild the body.
     step([&] { LayoutCategories(); });
 }
 
@@ -147,10 +147,10 @@ void DEREdededUriderav::EditButton(const std::string& zID, const std::string& zC
                                    std::string& zToolTip, host::Flag& SplitCaption,
                                    const std::string& zText, const std::string& zNewID) {
     (void)SplitCaption;
-    // 1. The caption, normalised; ampersands are kept.
+    // The caption, normalised; ampersands are kept.
     std::string caption = zCaption;
     step([&] { caption = NormalizeCaption(zCaption, CaptionSeparator); });
-    // 2. The first item with this identifier; none changes nothing and lays nothing out.
+    // The first item with this identifier; none changes nothing and lays nothing out.
     int index = -1;
     step([&] {
         const std::string wanted = lowerCase(zID);
@@ -162,22 +162,22 @@ void DEREdededUriderav::EditButton(const std::string& zID, const std::string& zC
         }
     });
     if (index < 0) return;
-    // 3. - 4. Caption and, when a new one is given, identifier.
+    // Caption and, when a new one is given, identifier.
     step([&] { appended(state_.items, index).Caption = caption; });
     if (!zNewID.empty()) step([&] { appended(state_.items, index).ID = zNewID; });
-    // 5. The tooltip without its line breaks: here the pieces join without a space.
+    // The tooltip without its line breaks: here the pieces join without a space.
     if (zToolTip.empty()) {
         step([&] { appended(state_.items, index).ToolTip = replaceAll(caption, LineBreak, ""); });
     } else {
         step([&] { zToolTip = replaceAll(zToolTip, LineBreak, ""); });
         step([&] { appended(state_.items, index).ToolTip = zToolTip; });
     }
-    // 6. The picture, as AddButton takes it: an argument that selects nothing removes it.
+    // The picture, as AddButton takes it: an argument that selects nothing removes it.
     step([&] { storeItemPicture(appended(state_.items, index), state_.imageList, zPicture); });
-    // 7. Arrow mark and label text.
+    // Arrow mark and label text.
     step([&] { appended(state_.items, index).More = zMore; });
     step([&] { appended(state_.items, index).Label = zText; });
-    // 8. Rebuild the body.
+    // Rebuild the body.
     step([&] { LayoutCategories(); });
 }
 

@@ -66,12 +66,12 @@ void DEREdededUriderav::ComboBoxRefresh() {
     host::ElementArray& boxes = surface_->array("cboBox");
     host::Element& master = surface_->single("cboMaster");
 
-    // 1. Every combo box starts empty.
+    // Every combo box starts empty.
     int count = 0;
     step([&] { count = boxes.count(); });
     for (int m = 0; m < count; ++m) step([&] { boxes[m].clearItems(); });
 
-    // 2. Each stored entry, in the order added, goes to the first combo box of its name. A step
+    // Each stored entry, in the order added, goes to the first combo box of its name. A step
     // that fails leaves the value it would have set as it was, as the steps before it left it.
     int entries = 0;
     step([&] { entries = master.listCount(); });

@@ -95,7 +95,7 @@ void DEREdededUriderav::Font(const host::ObjectRef& value) {
 }
 
 void DEREdededUriderav::Clear() {
-    // 1. The lists and their counters.
+    // The lists and their counters.
     step([&] {
         state_.items.clear();
         state_.categories.clear();
@@ -106,24 +106,24 @@ void DEREdededUriderav::Clear() {
         state_.tabCount = 0;
         state_.topButtonCount = 0;
     });
-    // 2. The image list.
+    // The image list.
     step([&] { state_.imageList = host::Variant::nothing(); });
-    // 3. The design members of the field items.
+    // The design members of the field items.
     step([&] { surface_->array("txtBox")[0].setText(""); });
     step([&] { surface_->array("cboBox")[0].clearItems(); });
     step([&] { surface_->array("progBar")[0].setMax(100); });
     step([&] { surface_->array("progBar")[0].setMin(0); });
     step([&] { surface_->array("progBar")[0].setValue(0); });
-    // 4. The combo-box entry store and the button menu store.
+    // The combo-box entry store and the button menu store.
     step([&] { surface_->single("cboMaster").clearItems(); });
     step([&] { surface_->single("cboMenus").clearItems(); });
-    // 5. The quick-access members, one array after the other.
+    // The quick-access members, one array after the other.
     for (std::string_view name : QuickAccessGroup) {
         host::ElementArray& a = surface_->array(std::string(name));
         const int16_t top = a.ubound();
         for (int i = 1; i <= top; ++i) step([&] { a.unload(i); });
     }
-    // 6.-8. The tab strip, category and item groups, index by index. The group's members are
+    // The tab strip, category and item groups, index by index. The group's members are
     // loaded together, so their upper bounds agree; taking the highest one also removes a member
     // that a failed step left behind in one array. The category and item groups unload in the
     // order the layout pass unloads them.

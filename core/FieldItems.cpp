@@ -64,14 +64,14 @@ int findItem(const ControlState& state, const std::string& zID) {
 std::optional<int> beginItem(ControlState& state, const std::string& zID,
                              const std::string& zSubCat, std::string& zCaption,
                              std::string& zToolTip, bool splitAtSpaces) {
-    // 1. The permission rule.
+    // The permission rule.
     host::Flag permitted = host::False;
     step([&] { permitted = IsPermitted(state.UsePermissions, state.Permissions, zID); });
     if (!permitted) return std::nullopt;
-    // 2. The caption, normalised; ampersands are kept as they are.
+    // The caption, normalised; ampersands are kept as they are.
     step([&] { zCaption = NormalizeCaption(zCaption, CaptionSeparator); });
     if (splitAtSpaces) step([&] { zCaption = replaceAll(zCaption, " ", LineBreak); });
-    // 3. The record, with the caption as it will be shown.
+    // The record, with the caption as it will be shown.
     int index = -1;
     step([&] {
         ItemRecord record;
@@ -80,7 +80,7 @@ std::optional<int> beginItem(ControlState& state, const std::string& zID,
         record.Caption = zCaption;
         if (state.appendItem(std::move(record))) index = state.itemCount - 1;
     });
-    // 4. The tooltip is one line: the caller's, or else the caption, which then also goes back
+    // The tooltip is one line: the caller's, or else the caption, which then also goes back
     // to the caller on one line while the record keeps its line breaks.
     if (zToolTip.empty()) {
         step([&] { zCaption = replaceAll(zCaption, LineBreak, " "); });
@@ -89,7 +89,7 @@ std::optional<int> beginItem(ControlState& state, const std::string& zID,
         step([&] { zToolTip = replaceAll(zToolTip, LineBreak, " "); });
         onItem(state, index, [&](ItemRecord& r) { r.ToolTip = zToolTip; });
     }
-    // 5. No picture; the arrow mark is the caller's to set (only labels have one).
+    // No picture; the arrow mark is the caller's to set (only labels have one).
     onItem(state, index, [](ItemRecord& r) { r.Picture = nullptr; });
     onItem(state, index, [](ItemRecord& r) { r.More = host::False; });
     return index;
@@ -171,13 +171,13 @@ void DEREdededUriderav::EditLabel(const std::string& zID, const std::string& zCa
                                   const std::string& zText, const std::string& zToolTip,
                                   host::Flag& SplitCaption) {
     (void)SplitCaption;
-    // 1. The caption, normalised; ampersands are kept.
+    // The caption, normalised; ampersands are kept.
     std::string caption = zCaption;
     step([&] { caption = NormalizeCaption(zCaption, CaptionSeparator); });
-    // 2. The item; none changes nothing and lays nothing out.
+    // The item; none changes nothing and lays nothing out.
     const int index = findItem(state_, zID);
     if (index < 0) return;
-    // 3. - 5. Caption, tooltip without its line breaks (the pieces join without a space), and
+    // Caption, tooltip without its line breaks (the pieces join without a space), and
     // the label text.
     onItem(state_, index, [&](ItemRecord& r) { r.Caption = caption; });
     if (zToolTip.empty()) {
@@ -188,7 +188,7 @@ void DEREdededUriderav::EditLabel(const std::string& zID, const std::string& zCa
                [&](ItemRecord& r) { r.ToolTip = replaceAll(zToolTip, LineBreak, ""); });
     }
     onItem(state_, index, [&](ItemRecord& r) { r.Label = zText; });
-    // 6. Rebuild the body.
+    // Rebuild the body.
     step([&] { LayoutCategories(); });
 }
 

@@ -28,12 +28,11 @@ constexpr std::string_view SettingKey = "tab";
 // repaints the strip and runs the pass, but raises nothing. The host's handler may change the
 // control; the last step then runs on what it left.
 void DEREdededUriderav::ClickTab(int16_t k) {
-    // 1.-4.
+    // Drawn and recorded as the active tab, the body laid out for it.
     int16_t index = k;
     TabSelect(index);
-    // 5.
     LayoutCategories();
-    // 6. The arguments are copied first: the handler may clear the list they come from.
+    // The arguments are copied first: the handler may clear the list they come from.
     step([&] {
         if (k < 0 || k >= state_.tabCount || size_t(k) >= state_.tabs.size()) {
             throw host::HostError(host::err::SubscriptOutOfRange);
@@ -42,7 +41,7 @@ void DEREdededUriderav::ClickTab(int16_t k) {
         if (!site_) throw host::HostError(host::err::ObjectNotSet);
         site_->raiseEvent("TabClick", {host::Variant(tab.ID), host::Variant(tab.Caption)});
     });
-    // 7.
+    // The right piece in front, so it overlaps the next tab's left piece.
     step([&] { surface_->array("Tab_right")[k].bringToFront(); });
 }
 
@@ -51,17 +50,15 @@ void DEREdededUriderav::ClickTab(int16_t k) {
 // The setting keeps the identifier as the host gave it, in its letter case; the store escapes
 // it, so no identifier can add a line or a section to the file. Nothing reads it back.
 void DEREdededUriderav::TabShow(const std::string& zID) {
-    // 1.
+    // An identifier of no tab changes nothing.
     const int16_t i = TabSearch(zID);
     if (i == -1) return;
-    // 2.
     step([&] {
         host::SettingsStore().SaveSetting(host::LibraryIdentity::title(), SettingSection,
                                           SettingKey, zID);
     });
-    // 3.
+    // The tab can be clicked again; the ribbon is laid out and the tab clicked.
     step([&] { state_.tabs[size_t(i)].Visible = host::True; });
-    // 4.-5.
     Refresh();
     ClickTab(i);
 }
@@ -70,12 +67,11 @@ void DEREdededUriderav::TabShow(const std::string& zID) {
 
 // The first tab becomes active whatever was active before, even when it is hidden itself.
 void DEREdededUriderav::TabHide(const std::string& zID) {
-    // 1.
+    // An identifier of no tab changes nothing.
     const int16_t i = TabSearch(zID);
     if (i == -1) return;
-    // 2.
+    // The tab can no longer be clicked; the ribbon is laid out and the first tab clicked.
     step([&] { state_.tabs[size_t(i)].Visible = host::False; });
-    // 3.-4.
     Refresh();
     ClickTab(0);
 }

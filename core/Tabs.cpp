@@ -42,26 +42,26 @@ TabRecord& tabAt(ControlState& state, int position) {
 // ---- AddTab, EditTab, RenameTab, TabSearch --------------------------------------------------
 
 int32_t DEREdededUriderav::AddTab(std::string& zID, std::string& zCaption, host::Flag& zVisible) {
-    // 1. A refused tab changes nothing.
+    // A refused tab changes nothing.
     if (!IsPermitted(state_.UsePermissions, state_.Permissions, zID)) return 0;
-    // 2. The caller sees the escaped, normalised caption.
+    // The caller sees the escaped, normalised caption.
     step([&] { zCaption = escapedAndNormalised(zCaption); });
-    // 3. A full list takes no more tabs: the record would have no counter value, so the tab is
+    // A full list takes no more tabs: the record would have no counter value, so the tab is
     // refused like one the permissions refuse and no existing record is touched.
     if (!state_.appendTab(TabRecord{zID, {}, host::False})) return 0;
     TabRecord& record = state_.tabs.back();
-    // 4. Caption on one line, written back, and the hit area's visibility.
+    // Caption on one line, written back, and the hit area's visibility.
     step([&] { zCaption = oneLine(zCaption); });
     step([&] { record.Caption = zCaption; });
     step([&] { record.Visible = zVisible; });
-    // 5. The first tab ever added becomes the active one; Clear keeps the active identifier, so
+    // The first tab ever added becomes the active one; Clear keeps the active identifier, so
     // after it only a tab of that identifier is active again.
     step([&] {
         if (state_.activeTabId.empty()) state_.activeTabId = zID;
     });
-    // 6. The strip; the categories wait for the next layout pass.
+    // The strip; the categories wait for the next layout pass.
     LayoutTabStrip();
-    // 7.
+    // The new tab's index.
     return int32_t(state_.tabCount) - 1;
 }
 

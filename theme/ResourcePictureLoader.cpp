@@ -46,12 +46,12 @@ std::shared_ptr<host::Picture> loadResourcePicture(const host::Variant& id,
                                                    const host::Variant& format) {
     std::string path;
     try {
-        // 1. The resource's bytes; a missing one fails here, before any file exists.
+        // The resource's bytes; a missing one fails here, before any file exists.
         const std::string type = resourceKeyText(format);
         const std::string name = resourceKeyText(id);
         const std::vector<uint8_t> bytes = host::loadResourceData(type, name);
 
-        // 2 and 3. A new file of its own in the temporary folder, written whole and closed.
+        // A new file of its own in the temporary folder, written whole and closed.
         path = host::createUniqueFile(host::temporaryFolder(), "LRP");
         {
             host::TempFileWriter file(path);
@@ -59,7 +59,7 @@ std::shared_ptr<host::Picture> loadResourcePicture(const host::Variant& id,
             file.close();
         }
 
-        // 4 and 5. The picture, then the file is no longer needed.
+        // The picture, then the file is no longer needed.
         auto picture = host::loadPictureFile(path);
         deleteQuietly(path);
         return picture->relabelled(resourceLabel(type, name));
