@@ -1,17 +1,16 @@
 // Record of the steps the guard skipped, and what an observer hears of each.
 #include "core/StepGuard.h"
 
+#include <atomic>
 #include <string>
 
 namespace corvane::core {
 
-namespace detail {
-
-std::atomic<StepObserver*> installedStepObserver{nullptr};
-
-}  // namespace detail
-
 namespace {
+
+// Read on every skipped step: with none installed, the one test of this pointer is all a skipped
+// step costs beyond its count.
+std::atomic<StepObserver*> installedObserver{nullptr};
 
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -39,6 +38,12 @@ std::string_view baseName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+void count(int number) {
+    SkippedStep& s = skippedSteps();
+    s.number = number;
+    ++s.count;
+}
+
 std::string stepName(const StepLocation& loc) {
     return std::string(baseName(loc.file_name())) + ":" + std::to_string(loc.line());
 }
@@ -51,11 +56,11 @@ SkippedStep& skippedSteps() {
 }
 
 StepObserver* setStepObserver(StepObserver* observer) {
-    return detail::installedStepObserver.exchange(observer, std::memory_order_acq_rel);
+    return installedObserver.exchange(observer, std::memory_order_acq_rel);
 }
 
 StepObserver* stepObserver() {
-    return detail::installedStepObserver.load(std::memory_order_acquire);
+    return installedObserver.load(std::memory_order_acquire);
 }
 
 // The parameter list of the routine is the first parenthesis outside template arguments that
@@ -95,16 +100,27 @@ std::string_view routineName(std::string_view functionName) {
 
 namespace detail {
 
-void reportSkippedStep(StepObserver& observer, const host::HostError& error, StepLocation loc) {
-    const std::string step = stepName(loc);
-    observer.stepSkipped({routineName(loc.function_name()), step, error.number(),
-                          error.description(), error.source()});
+void stepSkipped(const host::HostError& error, StepLocation loc) {
+    count(error.number());
+    if (StepObserver* observer = installedObserver.load(std::memory_order_acquire)) [[unlikely]] {
+        const std::string step = stepName(loc);
+        observer->stepSkipped({routineName(loc.function_name()), step, error.number(),
+                               error.description(), error.source()});
+    }
 }
 
-void reportSkippedStep(StepObserver& observer, int number, StepLocation loc) {
-    const std::string step = stepName(loc);
-    const std::string description = host::standardDescription(number);
-    observer.stepSkipped({routineName(loc.function_name()), step, number, description, {}});
+void stepSkipped(int number, StepLocation loc) {
+    count(number);
+    if (StepObserver* observer = installedObserver.load(std::memory_order_acquire)) [[unlikely]] {
+        const std::string step = stepName(loc);
+        const std::string description = host::standardDescription(number);
+        observer->stepSkipped({routineName(loc.function_name()), step, number, description, {}});
+    }
+}
+
+bool installStepObserverIfNone(StepObserver* observer) {
+    StepObserver* none = nullptr;
+    return installedObserver.compare_exchange_strong(none, observer, std::memory_order_acq_rel);
 }
 
 }  // namespace detail

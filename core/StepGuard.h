@@ -4,7 +4,6 @@
 // step costs one more test of a pointer and a step that runs costs nothing more.
 #pragma once
 
-#include <atomic>
 #include <string_view>
 #include <utility>
 #include <version>
@@ -94,17 +93,13 @@ std::string_view routineName(std::string_view functionName);
 
 namespace detail {
 
-extern std::atomic<StepObserver*> installedStepObserver;
+// Counts a skipped step and reports it when an observer is installed. Out of line, so that the
+// failure path every step leaves in its caller is a single call.
+void stepSkipped(const host::HostError& error, StepLocation loc);
+void stepSkipped(int number, StepLocation loc);
 
-inline void countSkippedStep(int number) {
-    SkippedStep& s = skippedSteps();
-    s.number = number;
-    ++s.count;
-}
-
-// The observer's side, out of line: only a developer who asked for it pays for the texts.
-void reportSkippedStep(StepObserver& observer, const host::HostError& error, StepLocation loc);
-void reportSkippedStep(StepObserver& observer, int number, StepLocation loc);
+// Installs the observer only when none is; returns whether it did.
+bool installStepObserverIfNone(StepObserver* observer);
 
 }  // namespace detail
 
@@ -112,11 +107,7 @@ void reportSkippedStep(StepObserver& observer, int number, StepLocation loc);
 // common and known beforehand, where raising and catching would cost more than the step. An
 // observer hears the number with its standard description and no source.
 inline void skipStep(int number, StepLocation loc = StepLocation::current()) {
-    detail::countSkippedStep(number);
-    if (StepObserver* o = detail::installedStepObserver.load(std::memory_order_acquire))
-        [[unlikely]] {
-        detail::reportSkippedStep(*o, number, loc);
-    }
+    detail::stepSkipped(number, loc);
 }
 
 // Runs one step; returns false when it failed and was skipped.
@@ -126,11 +117,7 @@ bool step(F&& f, StepLocation loc = StepLocation::current()) {
         std::forward<F>(f)();
         return true;
     } catch (const host::HostError& e) {
-        detail::countSkippedStep(e.number());
-        if (StepObserver* o = detail::installedStepObserver.load(std::memory_order_acquire))
-            [[unlikely]] {
-            detail::reportSkippedStep(*o, e, loc);
-        }
+        detail::stepSkipped(e, loc);
         return false;
     }
 }

@@ -47,9 +47,7 @@ void traceStepsFromEnvironment() {
     static const bool read = [] {
         const char* value = std::getenv("CORVANE_TRACE_STEPS");
         if (value && std::string_view(value) == "1") {
-            StepObserver* none = nullptr;
-            detail::installedStepObserver.compare_exchange_strong(none, &standardErrorWriter(),
-                                                                  std::memory_order_acq_rel);
+            detail::installStepObserverIfNone(&standardErrorWriter());
         }
         return true;
     }();

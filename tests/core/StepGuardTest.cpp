@@ -126,6 +126,13 @@ struct HostedControl {
     DEREdededUriderav control;
 };
 
+// A library without source locations leaves the compiler naming a lambda operator() only.
+#if defined(__cpp_lib_source_location)
+const char* const ClearInALambda = "Clear";
+#else
+const char* const ClearInALambda = "operator()";
+#endif
+
 const std::string NotSet = host::standardDescription(host::err::ObjectNotSet);
 const std::string NotLoaded = host::standardDescription(host::err::ElementNotLoaded);
 
@@ -161,7 +168,7 @@ const SkippingCall SkippingCalls[] = {
          left.load(3);
          c.Clear();
      },
-     {"Clear", "DEREdededUriderav.cpp", host::err::ElementNotLoaded, NotLoaded, ""}},
+     {ClearInALambda, "DEREdededUriderav.cpp", host::err::ElementNotLoaded, NotLoaded, ""}},
     // The tab strip routines both controls share take the main control's guard as a policy:
     // the report names the shared routine and its line, not the policy's.
     {"TabSelectOfAnIndexWithoutMembers",
@@ -233,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(ControlCalls, SkippedStepReports, ::testing::ValuesIn(S
                          });
 
 TEST(StepObserver, HearsNothingOnceRemovedAndScopesNest) {
-    EXPECT_EQ(stepObserver(), nullptr) << "no observer unless one is installed";
+    // None is installed unless asked for (the runner's tests check the default); this test
+    // starts from none whatever the environment of the run.
+    ScopedStepObserver none(nullptr);
     auto failingCall = [] {
         DEREdededUriderav c;
         c.Resize();

@@ -40,14 +40,15 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the binary with the arguments (already quoted where needed) in the folder; env, when
-// given, is a variable assignment for the run, such as "CORVANE_TRACE_STEPS=1".
+// Runs the binary with the arguments (already quoted where needed) in the folder. The step
+// trace is off whatever the tests' environment says, unless env turns it on: env is a variable
+// assignment for the run, such as "CORVANE_TRACE_STEPS=1".
 CliRun runCli(const test::ScratchFolder& folder, const std::string& args,
               const std::string& env = "") {
     const std::string binary = std::string(CORVANE_BINARY_DIR) + "/tools/corvane";
-    const std::string command = (env.empty() ? "" : "env " + env + " ") + "'" + binary + "' " +
-                                args + " >'" + folder.file("stdout") + "' 2>'" +
-                                folder.file("stderr") + "'";
+    const std::string command = "env -u CORVANE_TRACE_STEPS " + env + " '" + binary + "' " + args +
+                                " >'" + folder.file("stdout") + "' 2>'" + folder.file("stderr") +
+                                "'";
     const int rc = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
