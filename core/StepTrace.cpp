@@ -39,10 +39,6 @@ void StepTraceWriter::stepSkipped(const SkippedStepReport& report) {
     out_.flush();
 }
 
-void traceStepsToStandardError() {
-    setStepObserver(&standardErrorWriter());
-}
-
 void traceStepsFromEnvironment() {
     static const bool read = [] {
         const char* value = std::getenv("CORVANE_TRACE_STEPS");

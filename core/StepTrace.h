@@ -26,12 +26,9 @@ private:
 };
 
 // Installs the trace to standard error, flushing standard output before each line, for the rest
-// of the process.
-void traceStepsToStandardError();
-
-// Installs the trace to standard error when CORVANE_TRACE_STEPS is 1 and no other observer is
-// installed. The variable is read once a process; every control calls this when it is made, so
-// any host of a control gets the trace.
+// of the process, when CORVANE_TRACE_STEPS is 1 and no other observer is installed. The variable is
+// read once a process; every control calls this when it is made, so any host of a control gets the
+// trace.
 void traceStepsFromEnvironment();
 
 }  // namespace corvane::core
