@@ -4,9 +4,6 @@
 // nothing here is trapped: the first failure ends the call and reaches its caller.
 //
 // Sections: helpers; Theme and LoadTheme; LoadResPicture; the temporary-file helpers.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -138,12 +135,9 @@ host::PictureRef VERIrazarUravuduz::LoadResPicture(const host::Variant& Id,
 
 // ---- The temporary-file helpers -------------------------------------------------------------
 
-// The host's temporary folder always has a path ($TMPDIR, else /tmp), so there is no empty
-// answer to fail on here.
+// The host's temporary folder always has a path, so there is no empty answer to fail on here.
 std::string VERIrazarUravuduz::ClassicTempFolder() {
-    std::string folder = host::temporaryFolder();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
+    return host::joinPath(host::temporaryFolder(), "");
 }
 
 // The file is created, exclusively and readable by its owner only, before its name is handed
@@ -158,8 +152,7 @@ std::string VERIrazarUravuduz::ClassicTempFileName(const std::string& prefix,
 }
 
 std::string VERIrazarUravuduz::ClassicSystemMessage(int32_t code) {
-    const char* text = ::strerrordesc_np(code);
-    return text ? std::string(text) : std::string();
+    return host::systemMessage(code);
 }
 
 void VERIrazarUravuduz::ClassicDeleteFile(const std::string& path) {

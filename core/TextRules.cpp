@@ -1,88 +1,55 @@
 // Text rules: splitting and joining, tokens, list lookups, caption normalising, the numeric test
-// and the permission rule, with case mapping and number separators from ICU's locale data.
+// and the permission rule, with case mapping and number separators from the host's locale data.
 //
 // Sections: locales; case mapping; numbers; lists and tokens; captions; permissions.
 #include "core/TextRules.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf16.h>
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <mutex>
 
+#include "host/LocaleData.h"
+
 namespace corvane::core {
 namespace {
 
-// ---- Locales --------------------------------------------------------------------------------
-
-std::string environmentLocale(const char* category) {
-    for (const char* var : {"LC_ALL", category, "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value && *value) return value;
-    }
-    return "C";
-}
-
-// "tr_TR.UTF-8" and "de_DE@euro" name the ICU locales "tr_TR" and "de_DE"; the C locale reads
-// as US English does.
-icu::Locale icuLocale(std::string_view name) {
-    std::string id(name.substr(0, name.find_first_of(".@")));
-    if (id.empty() || id == "C" || id == "POSIX") id = "en_US_POSIX";
-    return icu::Locale(id.c_str());
-}
-
 // ---- Case mapping ---------------------------------------------------------------------------
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+using host::CaseMapping;
+
+// The word breaks are all ASCII, so they are found in the UTF-8 bytes directly.
+bool endsWord(char c) {
+    return c == 0 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
-std::string toUtf8(const icu::UnicodeString& text) {
+// The length of the UTF-8 sequence a lead byte starts; the mapped text is valid UTF-8.
+size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    return 2;
+}
+
+std::string properIn(std::string_view text, const CaseMapping& locale) {
+    const std::string lower = locale.lower(text);
     std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-std::string lowerIn(std::string_view text, const icu::Locale& locale) {
-    icu::UnicodeString u = toUnicode(text);
-    u.toLower(locale);
-    return toUtf8(u);
-}
-
-bool endsWord(UChar32 c) {
-    return c == 0 || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' ||
-           c == u' ';
-}
-
-std::string properIn(std::string_view text, const icu::Locale& locale) {
-    icu::UnicodeString lower = toUnicode(text);
-    lower.toLower(locale);
-    icu::UnicodeString out;
+    out.reserve(lower.size());
     bool wordStart = true;
-    for (int32_t i = 0; i < lower.length();) {
-        const UChar32 c = lower.char32At(i);
-        const int32_t units = U16_LENGTH(c);
-        if (wordStart) {
-            // The title-case form of the one code point: the locale's upper case for a letter
-            // ("i" becomes "İ" under tr_TR), the proper form for digraphs ("ǆ" becomes "ǅ").
-            // Treating the piece as a whole string keeps ICU's word-break rules out of it.
-            icu::UnicodeString first(lower, i, units);
-            first.toTitle(nullptr, locale,
-                          U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_LOWERCASE |
-                              U_TITLECASE_NO_BREAK_ADJUSTMENT);
-            out.append(first);
-        } else {
-            out.append(c);
-        }
-        wordStart = endsWord(c);
+    for (size_t i = 0; i < lower.size();) {
+        const size_t units =
+            std::min(sequenceLength(static_cast<unsigned char>(lower[i])), lower.size() - i);
+        const std::string_view c(lower.data() + i, units);
+        // The title-case form of the one code point: the locale's upper case for a letter
+        // ("i" becomes "İ" under tr_TR), the proper form for digraphs ("ǆ" becomes "ǅ").
+        if (wordStart)
+            out += locale.title(c);
+        else
+            out += c;
+        wordStart = units == 1 && endsWord(c[0]);
         i += units;
     }
-    return toUtf8(out);
+    return out;
 }
 
 // ---- Numbers --------------------------------------------------------------------------------
@@ -98,18 +65,9 @@ bool isSpaceLike(std::string_view s) {
 
 NumberSeparators computeSeparators(std::string_view localeName) {
     NumberSeparators seps;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icuLocale(localeName);
-    // People type ASCII digits whatever the locale's native digits are, so take the separators
-    // that go with Latin digits.
-    locale.setKeywordValue("numbers", "latn", status);
-    status = U_ZERO_ERROR;
-    icu::DecimalFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status)) return seps;
-    const std::string decimal =
-        toUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    const std::string group =
-        toUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+    const host::NumberSymbols symbols = host::numberSymbols(localeName);
+    const std::string& decimal = symbols.decimal;
+    const std::string& group = symbols.group;
     if (!decimal.empty()) seps.decimal = decimal;
     seps.groups.clear();
     if (!group.empty() && group != seps.decimal) seps.groups.push_back(group);
@@ -209,37 +167,37 @@ std::string trimSpaces(std::string_view text) {
 }
 
 std::string caseLocaleName() {
-    return environmentLocale("LC_CTYPE");
+    return host::userLocaleName("LC_CTYPE");
 }
 std::string numberLocaleName() {
-    return environmentLocale("LC_NUMERIC");
+    return host::userLocaleName("LC_NUMERIC");
 }
 
 std::string lowerCase(std::string_view text) {
     return lowerCase(text, caseLocaleName());
 }
 std::string lowerCase(std::string_view text, std::string_view localeName) {
-    return lowerIn(text, icuLocale(localeName));
+    return CaseMapping(localeName).lower(text);
 }
 
 std::string properCase(std::string_view text) {
     return properCase(text, caseLocaleName());
 }
 std::string properCase(std::string_view text, std::string_view localeName) {
-    return properIn(text, icuLocale(localeName));
+    return properIn(text, CaseMapping(localeName));
 }
 
 struct CaseKeys::Locale {
-    icu::Locale icu;
+    explicit Locale(std::string_view name) : mapping(name) {}
+    CaseMapping mapping;
 };
 
 CaseKeys::CaseKeys() : CaseKeys(caseLocaleName()) {}
-CaseKeys::CaseKeys(std::string_view localeName)
-    : locale_(std::make_unique<Locale>(Locale{icuLocale(localeName)})) {}
+CaseKeys::CaseKeys(std::string_view localeName) : locale_(std::make_unique<Locale>(localeName)) {}
 CaseKeys::~CaseKeys() = default;
 
 std::string CaseKeys::key(std::string_view text) const {
-    return lowerIn(text, locale_->icu);
+    return locale_->mapping.lower(text);
 }
 
 bool IsNumeric(std::string_view text) {
@@ -281,10 +239,10 @@ std::string JoinRange(const TextList* list, std::string_view separator) {
 }
 
 int FindInList(const TextList& list, std::string_view text) {
-    const icu::Locale locale = icuLocale(caseLocaleName());
-    const std::string probe = lowerIn(trimSpaces(text), locale);
+    const CaseMapping locale(caseLocaleName());
+    const std::string probe = locale.lower(trimSpaces(text));
     for (int i = list.lbound; i <= list.ubound(); ++i) {
-        if (lowerIn(list.at(i), locale) == probe) return i;
+        if (locale.lower(list.at(i)) == probe) return i;
     }
     return -1;
 }
@@ -307,7 +265,7 @@ std::string Token(std::string_view text, int number, std::string_view separator)
 // ---- Captions -------------------------------------------------------------------------------
 
 std::string NormalizeCaption(std::string_view caption, std::string_view separator) {
-    const icu::Locale locale = icuLocale(caseLocaleName());
+    const CaseMapping locale(caseLocaleName());
     TextList pieces;
     const int n = SplitOneBased(trimSpaces(caption), separator, -1, pieces);
     for (int i = 1; i <= n; ++i) {

@@ -42,9 +42,10 @@ std::string replaceAll(std::string_view text, std::string_view what, std::string
 inline constexpr std::string_view LineBreak = "\r\n";
 
 // The locale names the rules follow, taken from the environment as the C library does:
-// LC_ALL, else the category (LC_CTYPE for case, LC_NUMERIC for numbers), else LANG, else "C".
-// A name such as "tr_TR.UTF-8" or "de_DE@euro" selects ICU's data for its language and region,
-// so the rules do not depend on which system locales are installed.
+// LC_ALL, else the category (LC_CTYPE for case, LC_NUMERIC for numbers), else LANG, else "C"
+// (on Windows the user's default locale). A name such as "tr_TR.UTF-8" or "de_DE@euro" selects
+// the platform's data for its language and region (host/LocaleData.h), so on POSIX the rules do
+// not depend on which system locales are installed.
 std::string caseLocaleName();
 std::string numberLocaleName();
 
@@ -83,7 +84,7 @@ private:
 // True when the text reads completely as a number in the user's locale, or in a named one:
 // surrounding blanks, an optional sign, ASCII digits with the locale's group separators between
 // them and its decimal separator, an optional exponent ("1e5", "2,5E-3" under de_DE); or the
-// "&H" hexadecimal and "&O" octal forms. The separators are ICU's for the locale with Latin
+// "&H" hexadecimal and "&O" octal forms. The separators are the locale's for Latin
 // digits; where the group separator is a kind of space, an ordinary or no-break space is
 // accepted as well. The empty text is not numeric.
 bool IsNumeric(std::string_view text);

@@ -1,14 +1,9 @@
 // Dates as day serials since 1899-12-30 (proleptic Gregorian), read from text in the user's
-// locale with ICU's short date pattern and month names, and written with simple pattern codes.
+// locale with its short date pattern and month names, and written with simple pattern codes.
 //
 // Sections: calendar arithmetic; locale facts (order, month names); reading; writing.
 #include "host/Dates.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/dtfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/unistr.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +12,7 @@
 #include <vector>
 
 #include "host/HostError.h"
+#include "host/LocaleData.h"
 
 namespace corvane::host {
 namespace {
@@ -74,33 +70,23 @@ struct LocaleFacts {
     std::vector<std::pair<std::string, int>> monthNames;
 };
 
-std::string folded(const icu::UnicodeString& s) {
-    icu::UnicodeString copy(s);
-    copy.foldCase();
-    std::string out;
-    copy.toUTF8String(out);
+std::string folded(std::string_view s) {
+    std::string out = foldCase(s);
     // Abbreviations such as "janv." carry a dot that the date text may leave out.
     while (!out.empty() && out.back() == '.') out.pop_back();
     return out;
 }
 
-// "de_DE.UTF-8@euro" names the ICU locale "de_DE"; the C locale reads as US English does.
-icu::Locale icuLocale(std::string_view name) {
-    std::string id(name.substr(0, name.find_first_of(".@")));
-    if (id.empty() || id == "C" || id == "POSIX") id = "en_US_POSIX";
-    return icu::Locale(id.c_str());
-}
-
-DateOrder orderOfPattern(const icu::UnicodeString& pattern) {
+DateOrder orderOfPattern(std::string_view pattern) {
     int day = -1, month = -1, year = -1;
     bool quoted = false;
-    for (int32_t i = 0; i < pattern.length(); ++i) {
-        const char16_t c = pattern.charAt(i);
-        if (c == u'\'') quoted = !quoted;
+    for (int i = 0; i < int(pattern.size()); ++i) {
+        const char c = pattern[size_t(i)];
+        if (c == '\'') quoted = !quoted;
         if (quoted) continue;
-        if (c == u'd' && day < 0) day = i;
-        if ((c == u'M' || c == u'L') && month < 0) month = i;
-        if (c == u'y' && year < 0) year = i;
+        if (c == 'd' && day < 0) day = i;
+        if ((c == 'M' || c == 'L') && month < 0) month = i;
+        if (c == 'y' && year < 0) year = i;
     }
     if (day < 0 || month < 0 || year < 0) return DateOrder::MonthDayYear;
     if (year < month && year < day) return DateOrder::YearMonthDay;
@@ -109,27 +95,10 @@ DateOrder orderOfPattern(const icu::UnicodeString& pattern) {
 
 LocaleFacts computeFacts(std::string_view name) {
     LocaleFacts facts;
-    const icu::Locale locale = icuLocale(name);
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
-    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
-        icu::UnicodeString pattern;
-        simple->toPattern(pattern);
-        facts.order = orderOfPattern(pattern);
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(locale, status);
-    if (U_SUCCESS(status)) {
-        for (auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
-            for (auto width : {icu::DateFormatSymbols::WIDE, icu::DateFormatSymbols::ABBREVIATED}) {
-                int32_t count = 0;
-                const icu::UnicodeString* months = symbols.getMonths(count, context, width);
-                for (int32_t i = 0; i < count && i < 12; ++i) {
-                    std::string n = folded(months[i]);
-                    if (!n.empty()) facts.monthNames.emplace_back(std::move(n), i + 1);
-                }
-            }
-        }
+    facts.order = orderOfPattern(shortDatePattern(name));
+    for (const auto& [monthName, month] : monthNames(name)) {
+        std::string n = folded(monthName);
+        if (!n.empty()) facts.monthNames.emplace_back(std::move(n), month);
     }
     return facts;
 }
@@ -158,9 +127,7 @@ int englishMonth(std::string_view word) {
 }
 
 int monthFromName(std::string_view word, const LocaleFacts& facts) {
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), int32_t(word.size())));
-    const std::string key = folded(u);
+    const std::string key = folded(word);
     if (int m = englishMonth(key)) return m;
     for (const auto& [name, month] : facts.monthNames) {
         if (name == key) return month;
@@ -327,11 +294,7 @@ void splitDate(DateValue d, int& year, int& month, int& day) {
 }
 
 std::string dateLocaleName() {
-    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) return v;
-    }
-    return "C";
+    return userLocaleName("LC_TIME");
 }
 
 DateOrder dateOrder(std::string_view localeName) {

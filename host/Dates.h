@@ -16,7 +16,8 @@ void splitDate(DateValue d, int& year, int& month, int& day);
 // The order of day, month and year in a locale's short date.
 enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 
-// The locale dates are read in: LC_ALL, else LC_TIME, else LANG ("C" when none is set).
+// The locale dates are read in: LC_ALL, else LC_TIME, else LANG ("C" when none is set); on
+// Windows the user's default locale.
 std::string dateLocaleName();
 // The short date order of a locale name such as "en_GB.UTF-8" or "de_DE".
 DateOrder dateOrder(std::string_view localeName);

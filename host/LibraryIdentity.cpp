@@ -1,10 +1,5 @@
-// Finds the library's file through the dynamic loader, falling back on the running binary.
+// The names the host set, and the library's own file name and title derived from its module.
 #include "host/LibraryIdentity.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
-#include <climits>
-#include <cstdlib>
 
 namespace corvane::host {
 namespace {
@@ -19,45 +14,22 @@ Overrides& overrides() {
     return o;
 }
 
-std::string baseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string runningBinary() {
-    char buffer[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return std::string(buffer, size_t(n));
-}
-
-std::string realPath(const char* path) {
-    char* resolved = ::realpath(path, nullptr);
-    if (!resolved) return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-// The object file that holds this function: the shared library when the library is one. The
-// loader names the main program by how it was started, so the running binary's own path is
-// taken whenever the two are the same file.
-std::string loadedFile() {
-    const std::string binary = runningBinary();
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&loadedFile), &info) != 0 && info.dli_fname &&
-        *info.dli_fname) {
-        std::string own = realPath(info.dli_fname);
-        if (!own.empty() && own != binary) return own;
-    }
-    return binary;
-}
+#ifdef _WIN32
+constexpr const char* PathSeparators = "/\\";
+#else
+constexpr const char* PathSeparators = "/";
+#endif
 
 }  // namespace
 
+std::string LibraryIdentity::baseName(const std::string& path) {
+    const size_t slash = path.find_last_of(PathSeparators);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string LibraryIdentity::fileName() {
     if (!overrides().fileName.empty()) return baseName(overrides().fileName);
-    static const std::string found = baseName(loadedFile());
+    static const std::string found = baseName(moduleFile());
     return found;
 }
 

@@ -1,5 +1,8 @@
-// Per-user settings by application, section and key, kept in one INI-style file per application
-// under the user's configuration folder.
+// Per-user settings by application, section and key. On POSIX they are kept in one INI-style file
+// per application under the user's configuration folder; on Windows in the current user's
+// registry, where the forms package's own setting functions keep them: the key
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<app>\<section>, one REG_SZ value per
+// key, so that a host reading a setting back with its own functions finds it.
 #pragma once
 
 #include <string>
@@ -22,11 +25,14 @@ public:
     std::string GetSetting(std::string_view app, std::string_view section, std::string_view key,
                            std::string_view defaultValue = {}) const;
 
+    // On Windows the folder is a key under HKEY_CURRENT_USER and an application's file is its
+    // key below that one.
     const std::string& folder() const { return folder_; }
     // The file that holds an application's settings.
     std::string filePath(std::string_view app) const;
 
-    // $XDG_CONFIG_HOME/corvane when that is an absolute path, else $HOME/.config/corvane.
+    // $XDG_CONFIG_HOME/corvane when that is an absolute path, else $HOME/.config/corvane; on
+    // Windows "Software\VB and VBA Program Settings".
     static std::string defaultFolder();
     // An application name made into a file name: no separators, no leading dot (so no "." or
     // ".."), no ".." inside; characters other than letters, digits, blank, '-', '_' and '.'
@@ -40,6 +46,9 @@ public:
     static std::string unescape(std::string_view text);
 
 private:
+    // Error 5 naming what is empty.
+    static void requireName(std::string_view what, std::string_view text);
+
     std::string folder_;
 };
 

@@ -1,0 +1,116 @@
+// Locale facts from ICU's data, so the rules do not depend on which system locales are
+// installed: case mapping, number separators, the short date pattern and the month names.
+#include "host/LocaleData.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+#include <cstdlib>
+
+namespace corvane::host {
+namespace {
+
+// "tr_TR.UTF-8" and "de_DE@euro" name the ICU locales "tr_TR" and "de_DE"; the C locale reads
+// as US English does.
+icu::Locale icuLocale(std::string_view name) {
+    std::string id(name.substr(0, name.find_first_of(".@")));
+    if (id.empty() || id == "C" || id == "POSIX") id = "en_US_POSIX";
+    return icu::Locale(id.c_str());
+}
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+}  // namespace
+
+std::string userLocaleName(const char* categoryVariable) {
+    for (const char* var : {"LC_ALL", categoryVariable, "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) return value;
+    }
+    return "C";
+}
+
+struct CaseMapping::Locale {
+    icu::Locale icu;
+};
+
+CaseMapping::CaseMapping(std::string_view localeName)
+    : locale_(std::make_unique<Locale>(Locale{icuLocale(localeName)})) {}
+CaseMapping::~CaseMapping() = default;
+
+std::string CaseMapping::lower(std::string_view text) const {
+    icu::UnicodeString u = toUnicode(text);
+    u.toLower(locale_->icu);
+    return toUtf8(u);
+}
+
+std::string CaseMapping::title(std::string_view codePoint) const {
+    // Treating the code point as a whole string keeps ICU's word-break rules out of it.
+    icu::UnicodeString u = toUnicode(codePoint);
+    u.toTitle(
+        nullptr, locale_->icu,
+        U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+    return toUtf8(u);
+}
+
+std::string foldCase(std::string_view text) {
+    icu::UnicodeString u = toUnicode(text);
+    u.foldCase();
+    return toUtf8(u);
+}
+
+NumberSymbols numberSymbols(std::string_view localeName) {
+    NumberSymbols symbols{".", ","};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icuLocale(localeName);
+    // People type ASCII digits whatever the locale's native digits are, so take the separators
+    // that go with Latin digits.
+    locale.setKeywordValue("numbers", "latn", status);
+    status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols icuSymbols(locale, status);
+    if (U_FAILURE(status)) return symbols;
+    symbols.decimal =
+        toUtf8(icuSymbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+    symbols.group =
+        toUtf8(icuSymbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+    return symbols;
+}
+
+std::string shortDatePattern(std::string_view localeName) {
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, icuLocale(localeName)));
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (!simple) return {};
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    return toUtf8(pattern);
+}
+
+std::vector<std::pair<std::string, int>> monthNames(std::string_view localeName) {
+    std::vector<std::pair<std::string, int>> names;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DateFormatSymbols symbols(icuLocale(localeName), status);
+    if (U_FAILURE(status)) return names;
+    for (auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+        for (auto width : {icu::DateFormatSymbols::WIDE, icu::DateFormatSymbols::ABBREVIATED}) {
+            int32_t count = 0;
+            const icu::UnicodeString* months = symbols.getMonths(count, context, width);
+            for (int32_t i = 0; i < count && i < 12; ++i)
+                names.emplace_back(toUtf8(months[i]), i + 1);
+        }
+    }
+    return names;
+}
+
+}  // namespace corvane::host
