@@ -1,30 +1,10 @@
 // Captions and one-line descriptions of menus as they are shown.
 #include "host/MenuPresenter.h"
 
+#include "host/QuotedString.h"
+
 namespace corvane::host {
 namespace {
-
-// A caption as a script literal: "" for a quote, and line breaks joined in as the script
-// constants, so that a description stays on one line whatever the captions hold.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "\"\"";
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "\" & vbCrLf & \"";
-            ++i;
-        } else if (c == '\r') {
-            out += "\" & vbCr & \"";
-        } else if (c == '\n') {
-            out += "\" & vbLf & \"";
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
 
 void describeEntries(const std::vector<MenuEntryView>& entries, std::string& out) {
     bool first = true;
@@ -34,7 +14,9 @@ void describeEntries(const std::vector<MenuEntryView>& entries, std::string& out
         if (e.kind == MenuEntryView::Kind::Separator) {
             out += '-';
         } else {
-            out += quoted(e.caption());
+            // Quoted as script literals, so a description stays on one line whatever the captions
+            // hold.
+            out += quoteString(e.caption());
         }
         if (e.isDefault) out += " [default]";
         if (e.checked) out += " [checked]";
