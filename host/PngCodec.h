@@ -1,5 +1,5 @@
-// PNG encoding and decoding of pictures (libpng), used by the property bag, the montage and
-// the PNG renderer's tests.
+// PNG encoding and decoding of pictures (libpng on POSIX, the Windows Imaging Component on
+// Windows), used by the property bag, the picture loader, the montage and the renderer's tests.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,6 @@
 
 #include <png.h>
 
-#include <fstream>
-
 #include "host/HostError.h"
 
 namespace corvane::host {
@@ -93,14 +91,6 @@ std::shared_ptr<Picture> decodePng(std::span<const uint8_t> data, std::string so
         pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
     return std::make_shared<Picture>(width, height, std::move(pixels), std::move(source));
-}
-
-void writePngFile(const Picture& picture, const std::string& path) {
-    const std::vector<uint8_t> bytes = encodePng(picture);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (out) out.close();
-    if (!out) throw HostError(err::FileAccess, "Cannot write the PNG file '" + path + "'");
 }
 
 }  // namespace corvane::host
