@@ -50,6 +50,5 @@ if(BUILD_TESTING)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
     add_subdirectory(${CORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL
                      SYSTEM)
-    add_library(GTest::gtest_main ALIAS gtest_main)
-    add_library(GTest::gmock ALIAS gmock)
+    # GoogleTest's own build names its targets GTest::gtest_main and GTest::gmock as well.
 endif()

@@ -4,7 +4,11 @@
 // resource picture loader with its temporary files and error sources.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <string>
@@ -19,9 +23,22 @@
 namespace corvane::classic {
 namespace {
 
+using corvane::test::PathSeparator;
 using host::HostError;
 using host::Variant;
 using test::hostErrorOf;
+
+// The system's codes for a temporary folder that does not exist and for a prefix that would
+// leave the folder, and the start of the system's text for the first.
+#ifdef _WIN32
+constexpr int NoSuchFolder = ERROR_PATH_NOT_FOUND;
+constexpr int BadPrefix = ERROR_INVALID_NAME;
+constexpr const char* NoSuchFolderText = "";
+#else
+constexpr int NoSuchFolder = ENOENT;
+constexpr int BadPrefix = EINVAL;
+constexpr const char* NoSuchFolderText = "No such file";
+#endif
 
 // A control that was initialised and given its defaults, with TMPDIR pointed at a scratch folder
 // so that every temporary file the loader leaves behind shows.
@@ -181,8 +198,8 @@ TEST_F(ClassicThemes, ALoadThatFailsEndsAtItsFirstSlotAndReachesTheCaller) {
     scratch.setEnv("TMPDIR", scratch.file("missing"));
 
     const HostError e = hostErrorOf([&] { control.Theme(Variant(int16_t(2))); });
-    EXPECT_EQ(e.number(), ENOENT | 10000);
-    EXPECT_EQ(e.description(), VERIrazarUravuduz::ClassicSystemMessage(ENOENT));
+    EXPECT_EQ(e.number(), NoSuchFolder | 10000);
+    EXPECT_EQ(e.description(), VERIrazarUravuduz::ClassicSystemMessage(NoSuchFolder));
     EXPECT_EQ(e.source(), LoaderSource);
     EXPECT_EQ(control.Theme(), Variant(int16_t(2)));
     EXPECT_EQ(container.notices(), std::vector<std::string>{"Theme"});
@@ -234,9 +251,9 @@ TEST_F(ClassicThemes, ResourcePictureFailuresNameTheLoaderAndLeaveNoFile) {
         {"a slot beyond the themes", Variant(int16_t(141)), Variant("BLUE"), false,
          host::err::ResourceNotFound, "not found"},
         {"a resource that is no picture", Variant("Corvane"), Variant("idl"), false,
-         host::err::InvalidPicture, "/LRP"},
-        {"no temporary folder", Variant(int16_t(101)), Variant("BLUE"), true, ENOENT | 10000,
-         "No such file"},
+         host::err::InvalidPicture, "LRP"},
+        {"no temporary folder", Variant(int16_t(101)), Variant("BLUE"), true, NoSuchFolder | 10000,
+         NoSuchFolderText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +261,7 @@ TEST_F(ClassicThemes, ResourcePictureFailuresNameTheLoaderAndLeaveNoFile) {
         const HostError e = hostErrorOf([&] { control.LoadResPicture(c.id, c.format); });
         EXPECT_EQ(e.number(), c.number);
         EXPECT_NE(e.description().find(c.inDescription), std::string::npos) << e.description();
+        EXPECT_FALSE(e.description().empty());
         EXPECT_EQ(e.source(), LoaderSource);
         EXPECT_TRUE(scratch.list().empty());
     }
@@ -262,24 +280,26 @@ TEST_F(ClassicThemes, ResourcePicturesAreReachableLateBound) {
 // ---- The temporary-file helpers -------------------------------------------------------------
 
 TEST_F(ClassicThemes, TempFileNameCreatesANewPrivateFileWithThePrefix) {
-    EXPECT_EQ(VERIrazarUravuduz::ClassicTempFolder(), scratch.path() + "/");
+    EXPECT_EQ(VERIrazarUravuduz::ClassicTempFolder(), scratch.path() + PathSeparator);
 
     const std::string first = VERIrazarUravuduz::ClassicTempFileName("LRP", "");
     const std::string second = VERIrazarUravuduz::ClassicTempFileName("LRP", "");
     EXPECT_NE(first, second);
     for (const std::string& path : {first, second}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(path.rfind(scratch.path() + "/LRP", 0), 0u);
+        EXPECT_EQ(path.rfind(scratch.path() + PathSeparator + "LRP", 0), 0u);
+        EXPECT_EQ(std::filesystem::file_size(path), 0u);
+#ifndef _WIN32
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_size, 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
     }
     // A folder given is used as it is; an empty prefix stays empty.
     const std::string own = scratch.file("own");
     ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
     const std::string inOwn = VERIrazarUravuduz::ClassicTempFileName("", own);
-    EXPECT_EQ(inOwn.rfind(own + "/", 0), 0u);
+    EXPECT_EQ(inOwn.rfind(own + PathSeparator, 0), 0u);
 
     for (const std::string& path : {first, second, inOwn}) {
         VERIrazarUravuduz::ClassicDeleteFile(path);
@@ -296,8 +316,8 @@ TEST_F(ClassicThemes, TempFileNameFailuresCarryTheSystemCode) {
         std::string prefix, folder;
         int code;
     } cases[] = {
-        {"a folder that does not exist", "LRP", scratch.file("missing"), ENOENT},
-        {"a prefix that leaves the folder", "../LRP", "", EINVAL},
+        {"a folder that does not exist", "LRP", scratch.file("missing"), NoSuchFolder},
+        {"a prefix that leaves the folder", "../LRP", "", BadPrefix},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +332,14 @@ TEST_F(ClassicThemes, TempFileNameFailuresCarryTheSystemCode) {
 }
 
 TEST(ClassicSystemMessage, GivesTheSystemsTextOrNothing) {
+#ifdef _WIN32
+    // FormatMessage's text, without the line break it ends with.
+    const std::string text = VERIrazarUravuduz::ClassicSystemMessage(ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+#else
     EXPECT_EQ(VERIrazarUravuduz::ClassicSystemMessage(ENOENT), "No such file or directory");
+#endif
     EXPECT_EQ(VERIrazarUravuduz::ClassicSystemMessage(99999), "");
     EXPECT_EQ(VERIrazarUravuduz::ClassicSystemMessage(-1), "");
 }

@@ -1,14 +1,14 @@
 // The picture loader: GIF, PNG and BMP recognised by content, GIF transparency and placement,
 // and clear errors (never a crash) for damaged data.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchFolder.h"
 #include "host/HostError.h"
 #include "host/PictureLoader.h"
 #include "host/PngCodec.h"
@@ -28,46 +28,94 @@ std::vector<uint32_t> pixelsOf(const Picture& p) {
 
 // ---- A small GIF writer for the fixtures -------------------------------------------------------
 
+struct Rgb {
+    uint8_t red, green, blue;
+};
+
 struct GifFixture {
     int screenWidth, screenHeight;
-    std::vector<GifColorType> globalColours;  // empty: no global table
+    std::vector<Rgb> globalColours;  // empty: no global table; else 2, 4, 8 ... entries
     int left, top, width, height;
-    std::vector<GifColorType> localColours;  // empty: no local table
+    std::vector<Rgb> localColours;  // empty: no local table
     bool interlace = false;
     int transparentIndex = -1;
     std::vector<uint8_t> indices;  // width x height, rows top to bottom
     bool secondImage = false;      // a second frame after the first, which must be ignored
 };
 
-int appendBytes(GifFileType* gif, const GifByteType* data, int n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + n);
+void put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+// The bits a colour table's size field holds: a table of 2^(n+1) entries has n.
+uint8_t tableBits(const std::vector<Rgb>& colours) {
+    uint8_t n = 0;
+    while ((size_t(2) << n) < colours.size()) ++n;
     return n;
 }
 
-std::vector<uint8_t> makeGif(const GifFixture& s) {
-    std::vector<uint8_t> out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, appendBytes, &error);
-    EXPECT_NE(gif, nullptr);
-    auto map = [](const std::vector<GifColorType>& c) {
-        return c.empty() ? nullptr : GifMakeMapObject(int(c.size()), c.data());
+void putTable(std::vector<uint8_t>& b, const std::vector<Rgb>& colours) {
+    for (const Rgb& c : colours) b.insert(b.end(), {c.red, c.green, c.blue});
+}
+
+// Image data as LZW codes without any compression: every index is sent as its own code, and a
+// clear code comes early enough each time that the code width never grows.
+void putImageData(std::vector<uint8_t>& b, const std::vector<uint8_t>& indices, int minCodeSize) {
+    const unsigned clear = 1u << minCodeSize, width = unsigned(minCodeSize) + 1;
+    std::vector<uint8_t> packed;
+    uint32_t bits = 0;
+    unsigned count = 0;
+    auto code = [&](unsigned c) {
+        bits |= c << count;
+        count += width;
+        while (count >= 8) {
+            packed.push_back(uint8_t(bits));
+            bits >>= 8;
+            count -= 8;
+        }
     };
-    ColorMapObject* global = map(s.globalColours);
-    ColorMapObject* local = map(s.localColours);
-    EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, s.screenWidth, s.screenHeight, 8, 0, global), GIF_OK);
-    if (s.transparentIndex >= 0) {
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = s.transparentIndex;
-        GifByteType block[4];
-        EGifGCBToExtension(&gcb, block);
-        EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block), GIF_OK);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (i % (clear - 2) == 0) code(clear);
+        code(indices[i]);
     }
+    code(clear + 1);  // end of information
+    if (count > 0) packed.push_back(uint8_t(bits));
+    b.push_back(uint8_t(minCodeSize));
+    for (size_t at = 0; at < packed.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, packed.size() - at);
+        b.push_back(uint8_t(n));
+        b.insert(b.end(), packed.begin() + long(at), packed.begin() + long(at + n));
+    }
+    b.push_back(0);
+}
+
+std::vector<uint8_t> makeGif(const GifFixture& s) {
+    std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
+    put16(out, uint16_t(s.screenWidth));
+    put16(out, uint16_t(s.screenHeight));
+    // Eight bits of colour resolution; the global table, if any, follows.
+    const bool global = !s.globalColours.empty();
+    out.push_back(uint8_t(0x70 | (global ? 0x80 | tableBits(s.globalColours) : 0)));
+    out.push_back(0);  // background colour
+    out.push_back(0);  // aspect ratio
+    if (global) putTable(out, s.globalColours);
+    if (s.transparentIndex >= 0) {
+        out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 0, 0, uint8_t(s.transparentIndex), 0});
+    }
+    const bool local = !s.localColours.empty();
+    const std::vector<Rgb>& inUse = local ? s.localColours : s.globalColours;
     auto putImage = [&](const std::vector<uint8_t>& indices) {
-        EXPECT_EQ(EGifPutImageDesc(gif, s.left, s.top, s.width, s.height, s.interlace, local),
-                  GIF_OK);
+        out.push_back(0x2C);
+        put16(out, uint16_t(s.left));
+        put16(out, uint16_t(s.top));
+        put16(out, uint16_t(s.width));
+        put16(out, uint16_t(s.height));
+        out.push_back(
+            uint8_t((local ? 0x80 | tableBits(s.localColours) : 0) | (s.interlace ? 0x40 : 0)));
+        if (local) putTable(out, s.localColours);
         // An interlaced image is sent in its four passes.
+        std::vector<uint8_t> sent;
         std::vector<int> order;
         if (s.interlace) {
             const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
@@ -78,21 +126,18 @@ std::vector<uint8_t> makeGif(const GifFixture& s) {
             for (int y = 0; y < s.height; ++y) order.push_back(y);
         }
         for (int y : order) {
-            std::vector<GifPixelType> row(indices.begin() + y * s.width,
-                                          indices.begin() + (y + 1) * s.width);
-            EXPECT_EQ(EGifPutLine(gif, row.data(), s.width), GIF_OK);
+            sent.insert(sent.end(), indices.begin() + y * s.width,
+                        indices.begin() + (y + 1) * s.width);
         }
+        putImageData(out, sent, std::max(2, tableBits(inUse) + 1));
     };
     putImage(s.indices);
     if (s.secondImage) putImage(std::vector<uint8_t>(s.indices.size(), 0));
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(global);
-    GifFreeMapObject(local);
+    out.push_back(0x3B);
     return out;
 }
 
-const std::vector<GifColorType> FourColours = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+const std::vector<Rgb> FourColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
 // An interlaced 3 x 10 image whose row y shows colour y % 4, with colour 3 transparent.
 GifFixture interlacedGif() {
@@ -104,10 +149,6 @@ GifFixture interlacedGif() {
 // ---- A BMP writer for the fixtures
 // ---------------------------------------------------------------
 
-void put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
 void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, uint16_t(v));
     put16(b, uint16_t(v >> 16));
@@ -359,10 +400,9 @@ TEST(PictureLoader, TruncatedOrDamagedDataNeverCrashes) {
 }
 
 TEST(PictureLoader, FilesAreLabelledAndMissingOnesReported) {
-    char folderTemplate[] = "/tmp/corvane-pictures-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    const std::string path = folder + "/named.png";  // the name does not decide the format
+    corvane::test::ScratchFolder scratch;
+    const std::string folder = scratch.path();
+    const std::string path = scratch.file("named.png");  // the name does not decide the format
     {
         const auto bytes = makeGif(interlacedGif());
         std::ofstream(path, std::ios::binary)
@@ -380,7 +420,6 @@ TEST(PictureLoader, FilesAreLabelledAndMissingOnesReported) {
         }
         return 0;
     };
-    EXPECT_EQ(numberOf(folder + "/missing.gif"), 53);
+    EXPECT_EQ(numberOf(scratch.file("missing.gif")), 53);
     EXPECT_EQ(numberOf(folder), 75);
-    std::filesystem::remove_all(folder);
 }

@@ -3,9 +3,13 @@
 // position named.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cmath>
 #include <optional>
 
@@ -391,6 +395,9 @@ TEST(PropertyBag, NumbersBeyondADoubleAreAFormatError) {
         Variant(0.0));
 }
 
+#ifndef _WIN32
+// FIFOs, character devices, sparse files and file modes as POSIX has them; the Windows build
+// checks its own devices and sizes below.
 TEST(PropertyBag, OnlyRegularFilesOfASaneSizeAreRead) {
     ScratchFolder scratch;
     const std::string fifo = scratch.file("fifo.json");
@@ -445,3 +452,44 @@ TEST(PropertyBag, SaveKeepsThePermissionsOfTheFileItReplaces) {
         EXPECT_EQ(st.st_mode & 0777, mode);
     }
 }
+#else
+TEST(PropertyBag, OnlyFilesOfASaneSizeAreRead) {
+    ScratchFolder scratch;
+    // A file of the given size whose bytes are never written.
+    const auto sized = [&](const std::string& name, int64_t size) {
+        const std::string path = scratch.file(name);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER at;
+        at.QuadPart = size;
+        EXPECT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(SetEndOfFile(h));
+        CloseHandle(h);
+        return path;
+    };
+    const int64_t limit = int64_t(64) << 20;
+    makeFolders(scratch.file("folder.json"));
+    struct Case {
+        const char* name;
+        std::string path;
+        int number;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"the null device", "NUL", err::FileAccess, "is not a regular file"},
+        {"a folder", scratch.file("folder.json"), err::FileAccess, "cannot open"},
+        {"a file just over 64 MB", sized("over.json", limit + 1), err::FileAccess,
+         "is larger than 64 MB"},
+        {"a file of 64 MB", sized("limit.json", limit), err::BadFileFormat, "at byte 1"},
+        {"a missing file", scratch.file("absent.json"), err::FileNotFound, "absent.json"},
+    };
+    for (const Case& c : cases) {
+        const HostError e = loadError(c.path);
+        EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.description();
+        EXPECT_NE(e.description().find("'" + c.path + "'"), std::string::npos) << c.name;
+        EXPECT_NE(e.description().find(c.mentions), std::string::npos)
+            << c.name << ": " << e.description();
+    }
+}
+#endif

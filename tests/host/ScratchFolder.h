@@ -13,11 +13,17 @@
 
 namespace corvane::test {
 
+// The separator the host layer joins paths with.
+#ifdef _WIN32
+inline constexpr const char* PathSeparator = "\\";
+#else
+inline constexpr const char* PathSeparator = "/";
+#endif
+
 class ScratchFolder {
 public:
     ScratchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvane-test-XXXXXX";
+        std::string pattern = baseFolder() + PathSeparator + "corvane-test-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
     }
@@ -35,7 +41,7 @@ public:
     }
 
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return path_ + PathSeparator + name; }
 
     // Sets (or with nullopt unsets) a variable until the folder goes away.
     void setEnv(const std::string& name, std::optional<std::string> value) {
@@ -58,6 +64,18 @@ public:
     }
 
 private:
+    // $TMPDIR or /tmp; on Windows the user's temporary folder.
+    static std::string baseFolder() {
+#ifdef _WIN32
+        std::string base = std::filesystem::temp_directory_path().string();
+        while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+        return base;
+#else
+        const char* base = std::getenv("TMPDIR");
+        return base && *base ? base : "/tmp";
+#endif
+    }
+
     std::string path_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -1,8 +1,13 @@
 // Per-user settings: where the file goes, round trips, and escaping that keeps any text from
-// adding or breaking a line or a section.
+// adding or breaking a line or a section. On Windows the store is the registry, and the tests
+// read back through the registry what the forms package's own functions would find.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include "ScratchFolder.h"
 #include "host/HostError.h"
@@ -12,6 +17,7 @@
 using namespace corvane::host;
 using corvane::test::ScratchFolder;
 
+#ifndef _WIN32
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
@@ -191,3 +197,98 @@ TEST_F(SettingsStoreTest, EmptyNamesAreRefused) {
     }
     EXPECT_FALSE(fileExists(folder()));
 }
+#else
+namespace {
+
+// Each test's settings go under an application name of its own, removed afterwards.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, appKey().c_str()); }
+    std::string appKey() const { return "Software\\VB and VBA Program Settings\\" + app_; }
+    // The value as the registry holds it: its type and text, or REG_NONE when there is none.
+    std::pair<DWORD, std::wstring> stored(const std::string& section, const std::string& key) {
+        const std::string path = appKey() + "\\" + section;
+        DWORD type = REG_NONE, bytes = 0;
+        if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                         &type, nullptr, &bytes) != ERROR_SUCCESS) {
+            return {REG_NONE, {}};
+        }
+        std::wstring text(bytes / 2 + 1, L'\0');
+        RegGetValueW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(),
+                     std::wstring(key.begin(), key.end()).c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type,
+                     text.data(), &bytes);
+        text.resize(wcslen(text.c_str()));
+        return {type, text};
+    }
+
+    const std::string app_ = "CorvaneTest" + std::to_string(GetCurrentProcessId()) +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, SettingsLiveWhereTheFormsPackageKeepsThem) {
+    EXPECT_EQ(SettingsStore::defaultFolder(), "Software\\VB and VBA Program Settings");
+    EXPECT_EQ(SettingsStore().filePath(app_), appKey());
+    SettingsStore().SaveSetting(app_, "click", "tab", "home");
+    EXPECT_EQ(stored("click", "tab"), (std::pair<DWORD, std::wstring>{REG_SZ, L"home"}));
+    // A value the host wrote with its own functions is read back.
+    const std::string section = appKey() + "\\window";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, section.c_str(), "left", REG_SZ, "120", 4),
+              ERROR_SUCCESS);
+    EXPECT_EQ(SettingsStore().GetSetting(app_, "window", "left"), "120");
+}
+
+TEST_F(SettingsStoreTest, RoundTripUpdateAndDefaults) {
+    SettingsStore store;
+    EXPECT_EQ(store.GetSetting(app_, "click", "tab", "none"), "none") << "no key yet";
+    store.SaveSetting(app_, "click", "tab", "home");
+    store.SaveSetting(app_, "click", "other", "1");
+    store.SaveSetting(app_, "window", "tab", "2");
+    store.SaveSetting(app_, "Click", "TAB", "insert");  // same setting, other letter case
+
+    SettingsStore again;
+    EXPECT_EQ(again.GetSetting(app_, "CLICK", "Tab"), "insert");
+    EXPECT_EQ(again.GetSetting(app_, "click", "other"), "1");
+    EXPECT_EQ(again.GetSetting(app_, "window", "tab"), "2");
+    EXPECT_EQ(again.GetSetting(app_, "click", "missing", "d"), "d");
+    EXPECT_EQ(again.GetSetting(app_, "nosection", "tab", "d"), "d");
+    EXPECT_EQ(again.GetSetting(app_ + "Other", "click", "tab", "d"), "d");
+    EXPECT_EQ(stored("click", "tab").second, L"insert");
+}
+
+// The registry takes any text as a value, and any text but a backslash as a key's name, so
+// nothing needs escaping: what was saved is what is stored and read.
+TEST_F(SettingsStoreTest, AnyTextIsStoredAsItIs) {
+    const std::string hostile[] = {"]\n[x", "a=b",     " lead", "trail ", "\r\n",
+                                   ";note", "ünï©ødé", "\\x41", ""};
+    SettingsStore store;
+    for (const std::string& text : hostile) {
+        store.SaveSetting(app_, "values", "v", text);
+        EXPECT_EQ(store.GetSetting(app_, "values", "v", "absent"), text);
+        if (!text.empty() && text.find('\\') == std::string::npos) {
+            store.SaveSetting(app_, "keys", text, "x");
+            EXPECT_EQ(store.GetSetting(app_, "keys", text), "x") << text;
+        }
+    }
+    EXPECT_EQ(stored("values", "v"), (std::pair<DWORD, std::wstring>{REG_SZ, L""}));
+    store.SaveSetting(app_, "values", "v", "ünï");
+    EXPECT_EQ(stored("values", "v").second, L"\u00FCn\u00EF");
+}
+
+TEST_F(SettingsStoreTest, EmptyNamesAreRefused) {
+    SettingsStore store;
+    for (auto [app, section, key] : {std::tuple{"", "s", "k"}, {"a", "", "k"}, {"a", "s", ""}}) {
+        try {
+            store.SaveSetting(app, section, key, "v");
+            ADD_FAILURE() << "saved with an empty name";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.number(), err::InvalidProcedureCall);
+        }
+    }
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\a", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+}
+#endif

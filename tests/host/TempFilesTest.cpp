@@ -1,26 +1,28 @@
 // Temporary folder, exclusive unique files, whole-file I/O errors and atomic replacement: the
-// mode a replaced file ends with and the leftovers of killed saves it clears.
+// mode a replaced file ends with and the leftovers of killed saves it clears. File modes, umasks,
+// links and owners are POSIX matters, tested there; on Windows the tests check instead that the
+// files are made in the user's own temporary folder, exclusively, and removed.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <optional>
+#include <set>
 
 #include "ScratchFolder.h"
 #include "host/HostError.h"
 #include "host/TempFiles.h"
 
 using namespace corvane::host;
+using corvane::test::PathSeparator;
 using corvane::test::ScratchFolder;
 
 namespace {
-
-mode_t modeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 0777;
-}
 
 template <class F>
 int errorNumber(F&& f) {
@@ -30,6 +32,13 @@ int errorNumber(F&& f) {
         return e.number();
     }
     return 0;
+}
+
+#ifndef _WIN32
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
 }
 
 // Sets the umask for one scope.
@@ -52,9 +61,11 @@ void age(const std::string& path, int secondsAgo) {
     times[1] = times[0];
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
+#endif
 
 }  // namespace
 
+#ifndef _WIN32
 TEST(TempFiles, TemporaryFolderFollowsTmpdir) {
     struct Case {
         std::optional<std::string> tmpdir;
@@ -73,6 +84,59 @@ TEST(TempFiles, TemporaryFolderFollowsTmpdir) {
         EXPECT_EQ(temporaryFolder(), c.expected) << c.tmpdir.value_or("(unset)");
     }
 }
+#else
+// The user's own temporary folder is the one the system gives (from TMP, else TEMP, else the
+// profile), without its closing separator.
+TEST(TempFiles, TemporaryFolderIsTheUsersOwn) {
+    ScratchFolder scratch;
+    for (const std::string& tmp : {scratch.path(), scratch.path() + "\\\\"}) {
+        scratch.setEnv("TMP", tmp);
+        EXPECT_EQ(temporaryFolder(), scratch.path()) << tmp;
+        wchar_t system[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(MAX_PATH + 1, system);
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(joinPath(temporaryFolder(), ""),
+                  std::filesystem::path(std::wstring(system, n)).string());
+    }
+}
+
+// Both kinds of unique file are new files of their own in the user's temporary folder: the main
+// control's (CREATE_NEW, another name on a clash) and the classic control's (GetTempFileName).
+// Each is empty and closed, so it can be opened with no sharing at once, and it goes again.
+TEST(TempFiles, UniqueFilesAreMadeExclusivelyInTheUsersTemporaryFolderAndRemoved) {
+    ScratchFolder scratch;
+    scratch.setEnv("TMP", scratch.path());
+    std::set<std::string> made;
+    for (int i = 0; i < 40; ++i) {
+        int code = -1;
+        for (const std::string& p :
+             {createUniqueFile("", "LRP"), createUniqueFile("", "LRP", code)}) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(p.rfind(scratch.path() + "\\LRP", 0), 0u);
+            EXPECT_TRUE(made.insert(p).second) << "a name handed out twice";
+            HANDLE h = CreateFileA(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_NE(h, INVALID_HANDLE_VALUE) << "still open elsewhere";
+            LARGE_INTEGER size{};
+            EXPECT_TRUE(GetFileSizeEx(h, &size));
+            EXPECT_EQ(size.QuadPart, 0);
+            CloseHandle(h);
+        }
+        EXPECT_EQ(code, 0);
+    }
+    EXPECT_EQ(scratch.list().size(), made.size());
+    for (const std::string& p : made) removeFile(p);
+    EXPECT_TRUE(scratch.list().empty());
+    // The classic control's names are the system's: three prefix characters, a hexadecimal
+    // number and ".TMP".
+    int code = -1;
+    const std::string classic = createUniqueFile(scratch.path(), "LRPX", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(classic.rfind(scratch.path() + "\\LRP", 0), 0u) << classic;
+    EXPECT_NE(classic.find(".TMP"), std::string::npos) << classic;
+    removeFile(classic);
+}
+#endif
 
 TEST(TempFiles, UniqueFilesAreNewPrivateAndDistinct) {
     ScratchFolder scratch;
@@ -82,9 +146,11 @@ TEST(TempFiles, UniqueFilesAreNewPrivateAndDistinct) {
     const std::string b = createUniqueFile(scratch.path(), "LRP");
     EXPECT_NE(a, b);
     for (const std::string& p : {a, b}) {
-        EXPECT_EQ(p.rfind(scratch.path() + "/LRP", 0), 0u) << p;
+        EXPECT_EQ(p.rfind(scratch.path() + PathSeparator + "LRP", 0), 0u) << p;
         EXPECT_EQ(p.substr(p.size() - 4), ".tmp");
+#ifndef _WIN32
         EXPECT_EQ(modeOf(p), 0600u);
+#endif
         EXPECT_TRUE(readFile(p).empty());
     }
     EXPECT_EQ(scratch.list().size(), 2u);
@@ -112,7 +178,9 @@ TEST(TempFiles, WriteReadRemoveRoundTrip) {
     // Writing again truncates: no tail of the longer content is left.
     writeFile(path, std::string_view("ab"));
     EXPECT_EQ(readTextFile(path), "ab");
+#ifndef _WIN32
     EXPECT_EQ(modeOf(path), 0600u) << "rewriting keeps the private mode";
+#endif
     removeFile(path);
     EXPECT_FALSE(fileExists(path));
 }
@@ -126,6 +194,7 @@ TEST(TempFiles, AtomicReplacementLeavesOnlyTheTarget) {
     EXPECT_EQ(scratch.list(), std::vector<std::string>{"bag.json"});
 }
 
+#ifndef _WIN32
 TEST(TempFiles, ReplacementKeepsTheModeOfTheFileItReplaces) {
     struct Case {
         const char* name;
@@ -212,6 +281,7 @@ TEST(TempFiles, ReplacementRemovesOnlyStaleLeftoversOfItsTarget) {
     EXPECT_EQ(scratch.list(), expected);
     EXPECT_EQ(readTextFile(outside), "keep");
 }
+#endif
 
 TEST(TempFiles, FailedAtomicReplacementCleansUp) {
     ScratchFolder scratch;

@@ -1,7 +1,6 @@
 // The 120 built-in theme pictures as the library carries them: single-image GIF89a files at
 // their slot sizes, transparent colours exactly where the themes need them, the shared pictures
 // identical, and pieces that join each other and the background without a seam.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,39 +24,46 @@ std::shared_ptr<host::Picture> pictureOf(ThemeEnum theme, int slot) {
     return host::decodePicture(resourceOf(theme, slot), "test");
 }
 
-// What a GIF file holds at the file level, read with giflib itself.
+// What a GIF file holds at the file level, read block by block without decoding a pixel: the
+// number of images and the transparent colour index the first image's control block gives.
+constexpr int NoTransparentColour = -1;
+
 struct GifFacts {
     int images = 0;
-    int transparentIndex = NO_TRANSPARENT_COLOR;
+    int transparentIndex = NoTransparentColour;
 };
 
-struct Reader {
-    std::span<const uint8_t> data;
-    size_t pos = 0;
-};
-
-int readSpan(GifFileType* gif, GifByteType* out, int n) {
-    auto* r = static_cast<Reader*>(gif->UserData);
-    const size_t take = std::min(size_t(n), r->data.size() - r->pos);
-    std::memcpy(out, r->data.data() + r->pos, take);
-    r->pos += take;
-    return int(take);
-}
-
-GifFacts factsOf(std::span<const uint8_t> data) {
-    Reader reader{data};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&reader, readSpan, &error);
+GifFacts factsOf(std::span<const uint8_t> d) {
     GifFacts facts;
-    if (!gif) return facts;
-    if (DGifSlurp(gif) == GIF_OK) {
-        facts.images = gif->ImageCount;
-        GraphicsControlBlock gcb{};
-        if (gif->ImageCount > 0 && DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK) {
-            facts.transparentIndex = gcb.TransparentColor;
+    size_t at = 13;  // signature and logical screen descriptor
+    if (d.size() < at) return facts;
+    if (d[10] & 0x80) at += 3u << ((d[10] & 7) + 1);  // the global colour table
+    // Data sub-blocks, each a length byte and that many bytes, up to an empty one.
+    auto skipSubBlocks = [&] {
+        while (at < d.size() && d[at] != 0) at += size_t(d[at]) + 1;
+        ++at;
+    };
+    int pendingTransparent = NoTransparentColour;
+    while (at < d.size()) {
+        const uint8_t introducer = d[at++];
+        if (introducer == 0x3B) break;  // trailer
+        if (introducer == 0x21 && at < d.size()) {
+            const uint8_t label = d[at++];
+            if (label == 0xF9 && at + 4 < d.size() && d[at] == 4) {
+                pendingTransparent = (d[at + 1] & 1) ? d[at + 4] : NoTransparentColour;
+            }
+            skipSubBlocks();
+        } else if (introducer == 0x2C && at + 9 <= d.size()) {
+            if (facts.images++ == 0) facts.transparentIndex = pendingTransparent;
+            const uint8_t flags = d[at + 8];
+            at += 9;
+            if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // a local colour table
+            ++at;  // the minimum code size of the image data
+            skipSubBlocks();
+        } else {
+            break;
         }
     }
-    DGifCloseFile(gif, &error);
     return facts;
 }
 
@@ -93,7 +99,7 @@ TEST(ThemePictures, TransparentColourExactlyOnTheNamedSlots) {
             const bool named = everyTheme.count(slot.slot) ||
                                (t == ThemeEnum::Black && blackOnly.count(slot.slot));
             EXPECT_EQ(slot.transparentInTheme(t), named);
-            EXPECT_EQ(factsOf(resourceOf(t, slot.slot)).transparentIndex != NO_TRANSPARENT_COLOR,
+            EXPECT_EQ(factsOf(resourceOf(t, slot.slot)).transparentIndex != NoTransparentColour,
                       named);
             // The transparent colour is really used, and nothing else is see-through.
             auto p = pictureOf(t, slot.slot);
