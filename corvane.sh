@@ -137,7 +137,8 @@ case "$cmd" in
     release)
         install_missing
         # What a user's plain build does, in a folder outside the source tree.
-        dir=${TMPDIR:-/tmp}/corvane-release
+        # One folder per source tree, so two checkouts never share a build cache.
+        dir=${TMPDIR:-/tmp}/corvane-release-$(printf '%s' "$PWD" | cksum | cut -d' ' -f1)
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
             -DCORVANE_WERROR=ON >/dev/null
         cmake --build "$dir" -j"$JOBS"
