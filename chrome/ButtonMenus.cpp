@@ -275,7 +275,7 @@ void DEREdededUriderav::OpenItemMenu(int16_t k) {
     step([&] { chosen = ShowItemMenu(k); });
     if (!chosen) return;
     step([&] {
-        if (site_) site_->raiseEvent("ButtonClick", {host::Variant(*chosen), host::Variant("")});
+        if (site_) raise("ButtonClick", {host::Variant(*chosen), host::Variant("")});
     });
 }
 

@@ -74,7 +74,7 @@ namespace corvane::core {
 
 void DEREdededUriderav::raise(std::string_view name, const host::Args& args) {
     if (!site_) throw host::HostError(host::err::ObjectNotSet);
-    site_->raiseEvent(name, args);
+    host::raiseEvent(*site_, *surface_, name, args);
 }
 
 // ---- Items ---------------------------------------------------------------------------------

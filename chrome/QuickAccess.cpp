@@ -179,18 +179,14 @@ void DEREdededUriderav::TopButtonClick(int16_t k) {
             throw host::HostError(host::err::SubscriptOutOfRange);
         }
         const TopButtonRecord record = state_.topButtons[size_t(k)];
-        if (!site_) throw host::HostError(host::err::ObjectNotSet);
-        site_->raiseEvent("MenuClick", {host::Variant(record.ID), host::Variant(record.Caption)});
+        raise("MenuClick", {host::Variant(record.ID), host::Variant(record.Caption)});
     });
 }
 
 // The custom-menu button takes clicks on its highlight, which the pointer shows by moving onto
 // the button.
 void DEREdededUriderav::CustomMenuClick() {
-    step([&] {
-        if (!site_) throw host::HostError(host::err::ObjectNotSet);
-        site_->raiseEvent("CustomClick", {});
-    });
+    step([&] { raise("CustomClick", {}); });
 }
 
 void DEREdededUriderav::wireQuickAccessHandlers() {

@@ -95,7 +95,7 @@ void VERIrazarUravuduz::ClassicClearAllHighlights() {
 }
 
 void VERIrazarUravuduz::raiseEvent(std::string_view name, host::Args args) {
-    if (site_) site_->raiseEvent(name, args);
+    if (site_) host::raiseEvent(*site_, *surface_, name, args);
 }
 
 // ---- Presses and clicks ---------------------------------------------------------------------

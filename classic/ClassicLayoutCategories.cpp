@@ -227,7 +227,7 @@ void VERIrazarUravuduz::ClassicLayoutCategories() {
     }
     // The host paints the new elements and may handle its pending events, even a tab click
     // that runs this layout again; no element reference is held across it.
-    if (site_) site_->yieldEvents();
+    if (site_) host::yieldEvents(*site_, *surface_);
     bringButtonsToFront(s);
 }
 

@@ -77,6 +77,9 @@ public:
     void WriteProperties(host::PropertyBag& bag) override;
     void Show() override;
     void Terminate() override;
+    // The classic control puts no layout off: each of its layouts calls the host (the form it
+    // places the chrome across, the yield of the category layout), which would count the runs.
+    void settleScene() override { surface_->settle(); }
 
     // The temporary-file helpers of LoadResPicture (classic/ClassicThemes.cpp). The folder comes
     // with its trailing separator. The file name is that of a new, empty file created

@@ -61,8 +61,24 @@ struct ItemElementArrays {
 
 struct BodyArrays {
     explicit BodyArrays(host::Surface& s) : cat(s), item(s) {}
+
+    // Whether the arrays of each group reach the same highest member, as every pass and Clear
+    // leave them; only a caller working on the arrays directly leaves a group uneven. A pass over
+    // even groups unloads every run-time member of both before it builds, so what it builds
+    // depends on the state and the design members alone, not on what the pass before built.
+    bool even() const { return sameUpperBound(cat.all) && sameUpperBound(item.all); }
+
     CategoryElementArrays cat;
     ItemElementArrays item;
+
+private:
+    template <size_t N>
+    static bool sameUpperBound(const std::array<host::ElementArray*, N>& group) {
+        for (const host::ElementArray* a : group) {
+            if (a->ubound() != group[0]->ubound()) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace corvane::core

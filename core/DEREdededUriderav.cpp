@@ -36,9 +36,13 @@ DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMe
       body_(std::make_unique<BodyArrays>(*surface_)) {
     traceStepsFromEnvironment();
     wireMouseHandlers();
+    surface_->setDeferredUpdate([this] { runLayoutCategories(); });
 }
 
-DEREdededUriderav::~DEREdededUriderav() = default;
+// A pass still waiting is of no consequence now: nothing can read the scene any more.
+DEREdededUriderav::~DEREdededUriderav() {
+    surface_->dropDeferredUpdate();
+}
 
 host::Variant DEREdededUriderav::ownObject() {
     host::ObjectRef self = weak_from_this().lock();
@@ -46,14 +50,18 @@ host::Variant DEREdededUriderav::ownObject() {
     return host::Variant(self);
 }
 
+// The container may look at the control when it hears of the change.
 void DEREdededUriderav::notice(std::string_view key) {
+    surface_->settle();
     step([&] {
         if (site_) site_->propertyChanged(key);
     });
 }
 
 // The notice follows the store as its own step, so it goes out even when the value did not fit.
+// The pass reads the size, so a waiting pass is made with the size it was asked for with.
 void DEREdededUriderav::ImageSize(int32_t value) {
+    surface_->settle();
     step([&] { state_.ImageSize = host::Variant(value).toInteger(); });
     notice("ImageSize");
 }
@@ -95,6 +103,8 @@ void DEREdededUriderav::Font(const host::ObjectRef& value) {
 }
 
 void DEREdededUriderav::Clear() {
+    // A waiting pass is made over the lists it was asked for with.
+    surface_->settle();
     // The lists and their counters.
     step([&] {
         state_.items.clear();

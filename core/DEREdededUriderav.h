@@ -28,6 +28,10 @@ struct BodyArrays;
 // Every public operation runs its steps through core::step, so a step whose host call fails is
 // skipped and nothing reaches the host. Interface members without a body yet are declared only;
 // their dispatch entries carry no invoker, so a late-bound use raises 438.
+//
+// The layout pass an adding or editing call asks for may wait until the scene is next read
+// (host/Surface.h): a host that adds a thousand buttons in a row pays for one pass. Every call
+// that changes what the pass reads without asking for a pass itself makes a waiting pass first.
 class DEREdededUriderav : public host::Object, public host::ContainedControl {
 public:
     // The site may be null (no container): property-changed notices then go nowhere.
@@ -39,7 +43,12 @@ public:
 
     host::Surface& surface() { return *surface_; }
     const host::Surface& surface() const { return *surface_; }
-    ControlState& state() { return state_; }
+    // Changing the state from outside makes a waiting layout pass first, as the control's own
+    // calls do.
+    ControlState& state() {
+        surface_->settle();
+        return state_;
+    }
     const ControlState& state() const { return state_; }
     host::ControlSite* site() const { return site_; }
 
@@ -127,6 +136,7 @@ public:
     void WriteProperties(host::PropertyBag& bag) override;
     void Show() override;
     void Terminate() override;
+    void settleScene() override { surface_->settle(); }
 
     // Late-bound access through the dispatch table. A get finds a property get, else a method;
     // a put finds a property put, else a put by reference; a call finds a method, else a
@@ -157,7 +167,10 @@ private:
     // The layout pass (layout/LayoutCategories.cpp): unloads every run-time member of the
     // category and item groups and builds the body again from the state, the categories of the
     // active tab side by side, each sized to the wider of its caption and its row of items.
+    // LayoutCategories runs it now, or puts it off until the scene is next read when the body is
+    // as passes leave it; runLayoutCategories runs it now.
     void LayoutCategories();
+    void runLayoutCategories();
 
     // The tab strip (core/Tabs.cpp): unloads the run-time members of the tab strip group and
     // places one member per tab, side by side from the application button rightwards, with

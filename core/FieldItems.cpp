@@ -107,7 +107,8 @@ void setField(ControlState& state, int index, const std::string& name, int32_t w
 
 // ---- The five adding operations --------------------------------------------------------------
 // A combo box is laid out at once, so it shows with its entries refilled; text boxes, progress
-// bars, date pickers and labels wait for the next operation that lays out.
+// bars, date pickers and labels wait for the next operation that lays out. These four add to the
+// list the pass reads without asking for a pass, so a waiting pass is made first, without them.
 
 void DEREdededUriderav::AddComboBox(std::string& zID, std::string& zSubCat, std::string& zCaption,
                                     std::string& zToolTip, const std::string& cboName,
@@ -122,6 +123,7 @@ void DEREdededUriderav::AddComboBox(std::string& zID, std::string& zSubCat, std:
 void DEREdededUriderav::AddTextBox(std::string& zID, std::string& zSubCat, std::string& zCaption,
                                    std::string& zToolTip, const std::string& txtName,
                                    int32_t txtWidth) {
+    surface_->settle();
     const std::optional<int> index = beginItem(state_, zID, zSubCat, zCaption, zToolTip, false);
     if (!index) return;
     setField(state_, *index, txtName, txtWidth, "t");
@@ -131,6 +133,7 @@ void DEREdededUriderav::AddProgressBar(std::string& zID, std::string& zSubCat,
                                        std::string& zCaption, std::string& zToolTip,
                                        const std::string& progName, int32_t& progWidth,
                                        int32_t minValue, int32_t maxValue) {
+    surface_->settle();
     const std::optional<int> index = beginItem(state_, zID, zSubCat, zCaption, zToolTip, false);
     if (!index) return;
     setField(state_, *index, progName, progWidth, "prog");
@@ -142,6 +145,7 @@ void DEREdededUriderav::AddDatePicker(std::string& zID, std::string& zSubCat, st
                                       std::string& zToolTip, const std::string& DatePickerName,
                                       int32_t DatePickerWidth,
                                       const std::string& DatePickerFormat) {
+    surface_->settle();
     const std::optional<int> index = beginItem(state_, zID, zSubCat, zCaption, zToolTip, false);
     if (!index) return;
     setField(state_, *index, DatePickerName, DatePickerWidth, "dp");
@@ -152,6 +156,7 @@ void DEREdededUriderav::AddDatePicker(std::string& zID, std::string& zSubCat, st
 void DEREdededUriderav::AddLabel(std::string& zID, std::string& zSubCat, std::string& zCaption,
                                  host::Flag& zMore, std::string& zToolTip, host::Flag& SplitCaption,
                                  const std::string& zLabel) {
+    surface_->settle();
     const std::optional<int> index =
         beginItem(state_, zID, zSubCat, zCaption, zToolTip, SplitCaption == host::True);
     if (!index) return;

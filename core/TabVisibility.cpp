@@ -38,8 +38,7 @@ void DEREdededUriderav::ClickTab(int16_t k) {
             throw host::HostError(host::err::SubscriptOutOfRange);
         }
         const TabRecord tab = state_.tabs[size_t(k)];
-        if (!site_) throw host::HostError(host::err::ObjectNotSet);
-        site_->raiseEvent("TabClick", {host::Variant(tab.ID), host::Variant(tab.Caption)});
+        raise("TabClick", {host::Variant(tab.ID), host::Variant(tab.Caption)});
     });
     // The right piece in front, so it overlaps the next tab's left piece.
     step([&] { surface_->array("Tab_right")[k].bringToFront(); });

@@ -42,6 +42,8 @@ TabRecord& tabAt(ControlState& state, int position) {
 // ---- AddTab, EditTab, RenameTab, TabSearch --------------------------------------------------
 
 int32_t DEREdededUriderav::AddTab(std::string& zID, std::string& zCaption, host::Flag& zVisible) {
+    // The first tab makes the active tab, which the pass reads: a waiting pass is made first.
+    surface_->settle();
     // A refused tab changes nothing.
     if (!IsPermitted(state_.UsePermissions, state_.Permissions, zID)) return 0;
     // The caller sees the escaped, normalised caption.
@@ -94,6 +96,8 @@ int16_t DEREdededUriderav::TabSearch(const std::string& zID) {
 // categories on screen stay those of the previous tab until the next pass. An index without
 // members skips the steps that draw it; one outside the list keeps the active identifier.
 void DEREdededUriderav::TabSelect(int16_t& Index) {
+    // The pass reads the active tab: a waiting pass is made for the tab it was asked for with.
+    surface_->settle();
     drawActiveTab(*surface_, Index, host::Variant(state_.tabCaptionColor),
                   host::Variant(state_.activeTabCaptionColor), Guarded{});
     step([&] { state_.activeTabId = tabAt(state_, Index).ID; });

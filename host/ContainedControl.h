@@ -23,6 +23,11 @@ public:
     virtual void Show() = 0;
     // The control is about to be destroyed.
     virtual void Terminate() = 0;
+
+    // Makes the update the control put off, if one waits (host/Surface.h), before a caller reads
+    // or changes anything through the control's dispatch table. A control that puts nothing off
+    // has nothing to do.
+    virtual void settleScene() {}
 };
 
 }  // namespace corvane::host

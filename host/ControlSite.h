@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/Object.h"
+#include "host/SurfaceUpdates.h"
 
 namespace corvane::host {
 
@@ -21,5 +22,17 @@ public:
     // Lets the host run its pending events once.
     virtual void yieldEvents() = 0;
 };
+
+// What the controls call to hand control to the host: the host's handler, or the events it runs,
+// may look at the control, so an update the control put off is made first (host/Surface.h).
+inline void raiseEvent(ControlSite& site, const SurfaceUpdates& scene, std::string_view name,
+                       const Args& args) {
+    scene.settle();
+    site.raiseEvent(name, args);
+}
+inline void yieldEvents(ControlSite& site, const SurfaceUpdates& scene) {
+    scene.settle();
+    site.yieldEvents();
+}
 
 }  // namespace corvane::host

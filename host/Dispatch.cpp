@@ -1,6 +1,7 @@
 // Member lookup and invocation through a dispatch table.
 #include "host/Dispatch.h"
 
+#include "host/ContainedControl.h"
 #include "host/HostError.h"
 
 namespace corvane::host {
@@ -69,6 +70,9 @@ const EnumInfo* LibraryInfo::findEnum(std::string_view name) const {
 }
 
 Variant invokeMember(const MemberInfo& m, Object& self, Args& args) {
+    if (!m.defersLayout) {
+        if (auto* control = dynamic_cast<ContainedControl*>(&self)) control->settleScene();
+    }
     if (args.size() > m.params.size()) {
         throw HostError(450, "Wrong number of arguments or invalid property assignment: " + m.name);
     }

@@ -57,6 +57,10 @@ struct MemberInfo {
     std::optional<ParamType> result;
     Invoker invoke;                // empty while the member is only declared
     std::string description = {};  // one line, for the type library and the member reference
+    // Whether the call may leave the layout pass it asks for to the next read of the scene. Every
+    // other call first makes a pass that waits (ContainedControl::settleScene), so that what it
+    // reads, changes or tells the host follows the passes asked for before it.
+    bool defersLayout = false;
 };
 
 struct EventInfo {
@@ -141,7 +145,7 @@ void writeBackFlag(Variant& arg, Flag given, Flag now);
 
 // Completes args with the defaults of missing optional parameters (error 449 when a required
 // one is missing, 450 when there are too many) and calls the member (error 438 when it is only
-// declared).
+// declared). A member that does not defer its layout first settles a control's scene.
 Variant invokeMember(const MemberInfo& m, Object& self, Args& args);
 
 }  // namespace corvane::host

@@ -311,4 +311,11 @@ MemberInfo putRef(void (C::*f)(A), std::string name, int32_t dispid, ParamType t
                                      {{"value", type}}, std::nullopt, std::move(description));
 }
 
+// Marks a member whose call may leave its layout pass to the next read of the scene
+// (MemberInfo::defersLayout): the adding and editing calls a host makes many of in a row.
+inline MemberInfo defersLayout(MemberInfo m) {
+    m.defersLayout = true;
+    return m;
+}
+
 }  // namespace corvane::host::bind

@@ -164,7 +164,17 @@ Element::Element(Surface& surface, const std::string& name, int16_t index, Eleme
 
 Element::~Element() = default;
 
+Surface& Element::surface() const {
+    return owner();
+}
+
+// The surface is the only SurfaceUpdates an element is made with.
+Surface& Element::owner() const {
+    return static_cast<Surface&>(*surface_);
+}
+
 ElementProps Element::props() const {
+    surface_->settle();
     ElementProps p;
     p.left = left_;
     p.top = top_;
@@ -245,7 +255,7 @@ void Element::require(bool ok, [[maybe_unused]] const char* member) const {
 
 // Observers may unload this element while they are told, so this is always a setter's last step.
 void Element::changed() {
-    surface_->notifyChanged(*this);
+    owner().notifyChanged(*this);
 }
 
 // Anything a load copies besides the geometry, the visibility and the stretch flag changed.
@@ -256,12 +266,13 @@ void Element::coldChanged() {
 
 // The surface finds elements under the pointer by their left edge and width.
 void Element::hitAreaChanged() {
-    surface_->notifyHitAreaMoved();
+    owner().notifyHitAreaMoved();
 }
 
 // ---- Every kind ----
 
 void Element::setLeft(float v) {
+    surface_->settle();
     requireFinite(v);
     if (left_ == v) return;
     hitAreaChanged();
@@ -270,6 +281,7 @@ void Element::setLeft(float v) {
 }
 
 void Element::setTop(float v) {
+    surface_->settle();
     requireFinite(v);
     if (top_ == v) return;
     top_ = v;
@@ -277,6 +289,7 @@ void Element::setTop(float v) {
 }
 
 void Element::setWidth(float v) {
+    surface_->settle();
     requireSize(v);
     if (width_ == v) return;
     hitAreaChanged();
@@ -285,6 +298,7 @@ void Element::setWidth(float v) {
 }
 
 void Element::setHeight(float v) {
+    surface_->settle();
     requireSize(v);
     if (height_ == v) return;
     height_ = v;
@@ -292,6 +306,7 @@ void Element::setHeight(float v) {
 }
 
 void Element::setVisible(bool v) {
+    surface_->settle();
     if (visible_ == v) return;
     visible_ = v;
     if (array_ && inSlot_) array_->noteShown(index_, v);
@@ -299,33 +314,39 @@ void Element::setVisible(bool v) {
 }
 
 const std::string& Element::toolTip() const {
+    surface_->settle();
     return rare().toolTip;
 }
 
 void Element::setToolTip(std::string v) {
+    surface_->settle();
     if (rare().toolTip == v) return;
     rareForWrite().toolTip = std::move(v);
     coldChanged();
 }
 
 void Element::setTag(std::string v) {
+    surface_->settle();
     if (tag_ == v) return;
     tag_ = std::move(v);
     coldChanged();
 }
 
 void Element::bringToFront() {
-    surface_->bringToFront(*this);
+    surface_->settle();
+    owner().bringToFront(*this);
 }
 
 // ---- Image ----
 
 const PictureRef& Element::picture() const {
+    surface_->settle();
     require(kind_ == ElementKind::Image, "Picture");
     return picture_;
 }
 
 void Element::setPicture(PictureRef p) {
+    surface_->settle();
     require(kind_ == ElementKind::Image, "Picture");
     float w = width_, h = height_;
     if (p && !stretch_) {
@@ -341,12 +362,14 @@ void Element::setPicture(PictureRef p) {
 }
 
 bool Element::stretch() const {
+    surface_->settle();
     require(kind_ == ElementKind::Image, "Stretch");
     return stretch_;
 }
 
 // An image that stops stretching goes back to its picture's own size.
 void Element::setStretch(bool v) {
+    surface_->settle();
     require(kind_ == ElementKind::Image, "Stretch");
     float w = width_, h = height_;
     if (!v && picture_) {
@@ -364,6 +387,7 @@ void Element::setStretch(bool v) {
 // ---- Label ----
 
 const std::string& Element::caption() const {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "Caption");
     return caption_;
 }
@@ -371,9 +395,10 @@ const std::string& Element::caption() const {
 // Setting the caption of an auto-size label measures it even when the text is the same, so a
 // width set by hand since then gives way again.
 void Element::setCaption(std::string v) {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "Caption");
     TextSize size{width_, height_};
-    if (autoSize_) size = surface_->metrics().measure(v, *font_);
+    if (autoSize_) size = owner().metrics().measure(v, *font_);
     if (caption_ == v && width_ == size.width && height_ == size.height) {
         return;
     }
@@ -385,11 +410,13 @@ void Element::setCaption(std::string v) {
 }
 
 int32_t Element::foreColor() const {
+    surface_->settle();
     require(hasColours(kind_), "ForeColor");
     return foreColor_;
 }
 
 void Element::setForeColor(int32_t v) {
+    surface_->settle();
     require(hasColours(kind_), "ForeColor");
     if (foreColor_ == v) return;
     foreColor_ = v;
@@ -397,11 +424,13 @@ void Element::setForeColor(int32_t v) {
 }
 
 int32_t Element::backColor() const {
+    surface_->settle();
     require(hasColours(kind_), "BackColor");
     return backColor_;
 }
 
 void Element::setBackColor(int32_t v) {
+    surface_->settle();
     require(hasColours(kind_), "BackColor");
     if (backColor_ == v) return;
     backColor_ = v;
@@ -409,11 +438,13 @@ void Element::setBackColor(int32_t v) {
 }
 
 int16_t Element::backStyle() const {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "BackStyle");
     return backStyle_;
 }
 
 void Element::setBackStyle(int16_t v) {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "BackStyle");
     if (v != 0 && v != 1) throw HostError(err::InvalidPropertyValue);
     if (backStyle_ == v) return;
@@ -422,15 +453,17 @@ void Element::setBackStyle(int16_t v) {
 }
 
 bool Element::autoSize() const {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "AutoSize");
     return autoSize_;
 }
 
 // Turning auto-size on fits the label to its caption at once.
 void Element::setAutoSize(bool v) {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "AutoSize");
     TextSize size{width_, height_};
-    if (v) size = surface_->metrics().measure(caption_, *font_);
+    if (v) size = owner().metrics().measure(caption_, *font_);
     if (autoSize_ == v && width_ == size.width && height_ == size.height) {
         return;
     }
@@ -442,11 +475,13 @@ void Element::setAutoSize(bool v) {
 }
 
 Alignment Element::alignment() const {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "Alignment");
     return alignment_;
 }
 
 void Element::setAlignment(Alignment v) {
+    surface_->settle();
     require(kind_ == ElementKind::Label, "Alignment");
     if (v != Alignment::Left && v != Alignment::Right && v != Alignment::Center) {
         throw HostError(err::InvalidPropertyValue);
@@ -457,16 +492,18 @@ void Element::setAlignment(Alignment v) {
 }
 
 const FontDesc& Element::font() const {
+    surface_->settle();
     require(hasFont(kind_), "Font");
     return *font_;
 }
 
 // An auto-size label refits to its caption in the new font.
 void Element::setFont(const FontDesc& f) {
+    surface_->settle();
     require(hasFont(kind_), "Font");
     TextSize size{width_, height_};
     if (kind_ == ElementKind::Label && autoSize_) {
-        size = surface_->metrics().measure(caption_, f);
+        size = owner().metrics().measure(caption_, f);
     }
     if (*font_ == f && width_ == size.width && height_ == size.height) return;
     font_ = &sharedFontDesc(f);
@@ -479,11 +516,13 @@ void Element::setFont(const FontDesc& f) {
 // ---- Text box and combo box ----
 
 const std::string& Element::text() const {
+    surface_->settle();
     require(hasText(kind_), "Text");
     return rare().text;
 }
 
 void Element::setText(std::string v) {
+    surface_->settle();
     require(hasText(kind_), "Text");
     if (rare().text == v) return;
     rareForWrite().text = std::move(v);
@@ -493,12 +532,14 @@ void Element::setText(std::string v) {
 // ---- Combo box and list ----
 
 void Element::addItem(std::string entry) {
+    surface_->settle();
     require(hasEntries(kind_), "AddItem");
     rareForWrite().entries.push_back(std::move(entry));
     coldChanged();
 }
 
 void Element::removeItem(int index) {
+    surface_->settle();
     require(hasEntries(kind_), "RemoveItem");
     if (index < 0 || index >= int(rare().entries.size())) {
         throw HostError(err::InvalidProcedureCall);
@@ -509,6 +550,7 @@ void Element::removeItem(int index) {
 }
 
 void Element::clearItems() {
+    surface_->settle();
     require(hasEntries(kind_), "Clear");
     if (rare().entries.empty()) return;
     rareForWrite().entries.clear();
@@ -516,6 +558,7 @@ void Element::clearItems() {
 }
 
 const std::string& Element::item(int index) const {
+    surface_->settle();
     require(hasEntries(kind_), "List");
     if (index < 0 || index >= int(rare().entries.size())) {
         throw HostError(err::InvalidProcedureCall);
@@ -524,11 +567,13 @@ const std::string& Element::item(int index) const {
 }
 
 int Element::listCount() const {
+    surface_->settle();
     require(hasEntries(kind_), "ListCount");
     return int(rare().entries.size());
 }
 
 const std::vector<std::string>& Element::entries() const {
+    surface_->settle();
     require(hasEntries(kind_), "List");
     return rare().entries;
 }
@@ -539,21 +584,25 @@ const std::vector<std::string>& Element::entries() const {
 // max lies above the old min.
 
 float Element::min() const {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Min");
     return rare().min;
 }
 
 float Element::max() const {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Max");
     return rare().max;
 }
 
 float Element::value() const {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Value");
     return rare().value;
 }
 
 void Element::setMin(float v) {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Min");
     if (std::isnan(v) || v >= rare().max) throw HostError(err::InvalidPropertyValue);
     if (rare().min == v) return;
@@ -563,6 +612,7 @@ void Element::setMin(float v) {
 }
 
 void Element::setMax(float v) {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Max");
     if (std::isnan(v) || v <= rare().min) throw HostError(err::InvalidPropertyValue);
     if (rare().max == v) return;
@@ -572,6 +622,7 @@ void Element::setMax(float v) {
 }
 
 void Element::setValue(float v) {
+    surface_->settle();
     require(kind_ == ElementKind::ProgressBar, "Value");
     if (std::isnan(v) || v < rare().min || v > rare().max) {
         throw HostError(err::InvalidPropertyValue);
@@ -584,11 +635,13 @@ void Element::setValue(float v) {
 // ---- Date picker ----
 
 DateValue Element::date() const {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "Value");
     return rare().date;
 }
 
 void Element::setDate(DateValue v) {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "Value");
     if (rare().date == v) return;
     rareForWrite().date = v;
@@ -596,11 +649,13 @@ void Element::setDate(DateValue v) {
 }
 
 const std::string& Element::customFormat() const {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "CustomFormat");
     return rare().customFormat;
 }
 
 void Element::setCustomFormat(std::string v) {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "CustomFormat");
     if (rare().customFormat == v) return;
     rareForWrite().customFormat = std::move(v);
@@ -608,12 +663,14 @@ void Element::setCustomFormat(std::string v) {
 }
 
 int16_t Element::format() const {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "Format");
     return rare().format;
 }
 
 // Formats 0 to 3: long date, short date, time, custom.
 void Element::setFormat(int16_t v) {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "Format");
     if (v < 0 || v > 3) throw HostError(err::InvalidPropertyValue);
     if (rare().format == v) return;
@@ -622,6 +679,7 @@ void Element::setFormat(int16_t v) {
 }
 
 std::string Element::dateText() const {
+    surface_->settle();
     require(kind_ == ElementKind::DatePicker, "Text");
     if (rare().format == 3) return formatDate(rare().date, rare().customFormat);
     return isoDate(rare().date);

@@ -1,7 +1,8 @@
 // One element of a control's drawing surface: an image, a label, a field (text box, combo box,
 // progress bar, date picker) or a hidden list used as a store. Every element has a position,
 // a size, visibility, a tooltip and a tag; the rest depends on its kind. Setting a property the
-// kind does not have raises error 438.
+// kind does not have raises error 438. Every read and change first makes the update its surface's
+// owner put off, if one waits (host/SurfaceUpdates.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "host/Font.h"
 #include "host/Picture.h"
+#include "host/SurfaceUpdates.h"
 #include "host/Variant.h"
 
 namespace corvane::host {
@@ -74,16 +76,34 @@ public:
     ElementKind kind() const { return kind_; }
     // Every property as one value, for comparing and saving.
     ElementProps props() const;
-    Surface& surface() const { return *surface_; }
+    Surface& surface() const;
 
     // Every kind.
-    float left() const { return left_; }
-    float top() const { return top_; }
-    float width() const { return width_; }
-    float height() const { return height_; }
-    bool visible() const { return visible_; }
+    float left() const {
+        surface_->settle();
+        return left_;
+    }
+    float top() const {
+        surface_->settle();
+        return top_;
+    }
+    float width() const {
+        surface_->settle();
+        return width_;
+    }
+    float height() const {
+        surface_->settle();
+        return height_;
+    }
+    bool visible() const {
+        surface_->settle();
+        return visible_;
+    }
     const std::string& toolTip() const;
-    const std::string& tag() const { return tag_; }
+    const std::string& tag() const {
+        surface_->settle();
+        return tag_;
+    }
     // Error 6 for a value that is infinite or not a number, 380 for a negative size.
     void setLeft(float v);
     void setTop(float v);
@@ -164,6 +184,8 @@ private:
     };
 
     void require(bool ok, const char* member) const;
+    // The surface as the element's notices and measurements need it.
+    Surface& owner() const;
     void changed();
     void coldChanged();
     void hitAreaChanged();
@@ -180,7 +202,7 @@ private:
     // member 0's at its last load.
     Element* zFront_ = nullptr;
     Element* zBack_ = nullptr;
-    Surface* surface_;
+    SurfaceUpdates* surface_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int16_t index_;
     ElementKind kind_;

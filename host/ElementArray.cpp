@@ -18,7 +18,7 @@ constexpr int MaxIndex = 32767;
 // Member 0 enters the surface's order through Surface::addArray, which creates arrays.
 ElementArray::ElementArray(Surface& surface, std::string name, ElementKind kind,
                            ElementProps design)
-    : surface_(surface), name_(std::move(name)), kind_(kind) {
+    : surface_(surface), updates_(&surface), name_(std::move(name)), kind_(kind) {
     members_.push_back(surface_.arena_.make(surface_, name_, int16_t(0), kind_, design));
     members_[0]->array_ = this;
     members_[0]->inSlot_ = true;
@@ -63,6 +63,7 @@ Element& ElementArray::makeMember(int16_t index) {
 }
 
 Element& ElementArray::load(int index) {
+    updates_->settle();
     if (index < 0 || index > MaxIndex) fail(err::ElementNotLoaded);
     const size_t i = size_t(index);
     if (i >= members_.size()) growTo(i + 1);
@@ -84,6 +85,7 @@ Element& ElementArray::load(int index) {
 // without it. While they are told it is out of its slot, so that an observer loading the same
 // index again gets a member of its own; it is parked again afterwards unless that happened.
 void ElementArray::unload(int index) {
+    updates_->settle();
     if (index == 0) fail(err::CannotUnloadDesignMember);
     if (!exists(index)) fail(err::ElementNotLoaded);
     const size_t i = size_t(index);

@@ -1,5 +1,6 @@
 // An element array: member 0 exists from design time and never unloads; members 1 and up are
 // loaded as hidden copies of member 0 at the front of the surface's order, and unloaded again.
+// Like the elements, every look at the members first makes the update the surface's owner put off.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +33,19 @@ public:
         return *loaded_[size_t(index)];
     }
     bool exists(int index) const {
+        updates_->settle();
         return index >= 0 && size_t(index) < loaded_.size() && loaded_[size_t(index)];
     }
-    int16_t ubound() const { return top_; }  // the highest loaded index
+    // The highest loaded index.
+    int16_t ubound() const {
+        updates_->settle();
+        return top_;
+    }
     int16_t lbound() const { return 0; }
-    int count() const { return count_; }
+    int count() const {
+        updates_->settle();
+        return count_;
+    }
 
     // Loads index as a hidden copy of member 0 (picture, size, position, font, colours, caption,
     // text, alignment, auto-size, back style, stretch and the field formats) at the front of the
@@ -50,12 +59,19 @@ public:
     // Member indices as words of bits, bit i % 64 of word i / 64 standing for member i: the
     // members loaded, and those loaded and visible. Words past the end are all clear. A walk
     // that only needs the members that show can skip the rest 64 at a time.
-    const std::vector<uint64_t>& loadedBits() const { return loadedBits_; }
-    const std::vector<uint64_t>& shownBits() const { return shownBits_; }
+    const std::vector<uint64_t>& loadedBits() const {
+        updates_->settle();
+        return loadedBits_;
+    }
+    const std::vector<uint64_t>& shownBits() const {
+        updates_->settle();
+        return shownBits_;
+    }
 
     // Members in index order.
     template <class F>
     void forEach(F&& f) const {
+        updates_->settle();
         for (Element* m : loaded_)
             if (m) f(*m);
     }
@@ -77,6 +93,7 @@ private:
     void noteShown(int16_t index, bool visible) { setBit(shownBits_, size_t(index), visible); }
 
     Surface& surface_;
+    const SurfaceUpdates* updates_;  // the surface's, which every accessor settles first
     std::string name_;
     ElementKind kind_;
     // Slot i owns member i once it has been loaded. An unloaded member stays parked in its slot

@@ -1,8 +1,8 @@
 // A control's drawing surface: the elements and their front-to-back order, the surface's own
 // properties, observers, and the routing of mouse and field input to handlers by element name.
 //
-// Sections: creation and lookup; order; surface properties; observers and element notices;
-// mouse routing; field input.
+// Sections: creation and lookup; order; surface properties; observers and element notices; the
+// update put off; mouse routing; field input.
 //
 // Handlers and observers may load and unload elements, replace handlers and feed input back into
 // the surface while they run. Delivery therefore settles every piece of routing state before it
@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "host/HostError.h"
@@ -68,7 +70,8 @@ Surface::Surface(std::string name, float width, float height, const TextMetrics&
       width_(width),
       height_(height),
       font_(std::make_shared<Font>()),
-      metrics_(&metrics) {}
+      metrics_(&metrics),
+      deferring_(deferringByDefault()) {}
 
 Surface::~Surface() = default;
 
@@ -152,6 +155,7 @@ void Surface::unlink(Element& e) {
 }
 
 const std::vector<Element*>& Surface::order() const {
+    settle();
     if (orderDirty_) {
         order_.clear();
         for (Element* e = front_; e; e = e->zBack_) order_.push_back(e);
@@ -161,6 +165,7 @@ const std::vector<Element*>& Surface::order() const {
 }
 
 int Surface::zOrder(const Element& e) const {
+    settle();
     int z = 0;
     for (const Element* x = front_; x; x = x->zBack_, ++z) {
         if (x == &e) return z;
@@ -169,6 +174,7 @@ int Surface::zOrder(const Element& e) const {
 }
 
 void Surface::bringToFront(Element& e) {
+    settle();
     if (!e.inOrder_) notOnSurface(e);
     if (front_ == &e) return;
     unlink(e);
@@ -179,6 +185,7 @@ void Surface::bringToFront(Element& e) {
 // ---- Surface properties ----
 
 void Surface::setWidth(float w) {
+    settle();
     if (requireFinite(w) < 0) throw HostError(err::InvalidPropertyValue);
     if (width_ == w) return;
     width_ = w;
@@ -186,6 +193,7 @@ void Surface::setWidth(float w) {
 }
 
 void Surface::setHeight(float h) {
+    settle();
     if (requireFinite(h) < 0) throw HostError(err::InvalidPropertyValue);
     if (height_ == h) return;
     height_ = h;
@@ -193,6 +201,7 @@ void Surface::setHeight(float h) {
 }
 
 void Surface::setBackColor(int32_t c) {
+    settle();
     if (backColor_ == c) return;
     backColor_ = c;
     tell([](SurfaceObserver& o) { o.surfaceChanged(); });
@@ -200,6 +209,7 @@ void Surface::setBackColor(int32_t c) {
 
 // The surface always has a font, so views and auto-size labels never meet a null one.
 void Surface::setFont(FontRef f) {
+    settle();
     if (!f) throw HostError(err::InvalidPropertyValue);
     if (font_ == f) return;
     font_ = std::move(f);
@@ -207,12 +217,14 @@ void Surface::setFont(FontRef f) {
 }
 
 void Surface::setBackgroundPicture(PictureRef p) {
+    settle();
     if (background_ == p) return;
     background_ = std::move(p);
     tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
 
 void Surface::repaint() {
+    settle();
     ++repaints_;
     tell([](SurfaceObserver& o) { o.surfaceChanged(); });
 }
@@ -244,13 +256,18 @@ void Surface::tellAll(F& f) {
 }
 
 void Surface::addObserver(SurfaceObserver* o) {
+    settle();
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
         observers_.push_back(o);
+        if (o->followsEveryChange()) ++eagerObservers_;
     }
 }
 
 void Surface::removeObserver(SurfaceObserver* o) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    auto gone = std::remove(observers_.begin(), observers_.end(), o);
+    if (gone == observers_.end()) return;
+    observers_.erase(gone, observers_.end());
+    if (o->followsEveryChange()) --eagerObservers_;
 }
 
 void Surface::tellChanged(const Element& e) {
@@ -276,6 +293,59 @@ void Surface::notifyUnloaded(Element& e) {
     tell([&](SurfaceObserver& o) { o.elementUnloaded(e); });
 }
 
+// ---- The update put off ----
+
+void SurfaceUpdates::runPending() const {
+    pending_ = false;
+    ++settled_;
+    update_();
+}
+
+void Surface::setDeferredUpdate(std::function<void()> update) {
+    settle();
+    update_ = std::move(update);
+}
+
+void Surface::dropDeferredUpdate() {
+    pending_ = false;
+    update_ = nullptr;
+}
+
+// Observers that do not follow every change are told once, when the update starts to wait.
+bool Surface::deferUpdate() {
+    if (!update_ || !deferring_ || eagerObservers_ > 0) return false;
+    if (!pending_) {
+        pending_ = true;
+        tell([](SurfaceObserver& o) { o.updateDeferred(); });
+    }
+    return true;
+}
+
+void Surface::setDeferring(bool on) {
+    if (!on) settle();
+    deferring_ = on;
+}
+
+namespace {
+
+bool& processDeferring() {
+    static bool on = [] {
+        const char* v = std::getenv("CORVANE_DEFER_UPDATES");
+        return !(v && std::strcmp(v, "0") == 0);
+    }();
+    return on;
+}
+
+}  // namespace
+
+void Surface::setDeferringByDefault(bool on) {
+    processDeferring() = on;
+}
+
+bool Surface::deferringByDefault() {
+    return processDeferring();
+}
+
 // ---- Mouse routing ----
 
 // Field elements are windows of their own and lie above every picture and label whatever the
@@ -283,6 +353,7 @@ void Surface::notifyUnloaded(Element& e) {
 // One walk of the order: a field under the point wins wherever it lies; otherwise the frontmost
 // other element under it.
 Element* Surface::hitTest(float x, float y) const {
+    settle();
     if (hitIndexStale_) refreshHitIndex();
     Element* frontmostOther = nullptr;
     for (uint32_t at : hitIndex_.at(x)) {
@@ -339,6 +410,7 @@ void Surface::deliver(Element& e, MouseEventKind kind, float x, float y, int16_t
 }
 
 void Surface::mouseMove(float x, float y, int16_t button, int16_t shift) {
+    settle();
     Element* target = captured_ ? captured_ : hitTest(x, y);
     if (target) deliver(*target, MouseEventKind::Move, x, y, button, shift);
 }
@@ -347,6 +419,7 @@ void Surface::mouseMove(float x, float y, int16_t button, int16_t shift) {
 // click takes the same element and button within the double-click time; the press after a double
 // click starts afresh.
 void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t timeMs) {
+    settle();
     Element* target = captured_ ? captured_ : hitTest(x, y);
     if (!target) {
         lastPressValid_ = false;
@@ -379,6 +452,7 @@ void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t
 // over the pressed element, judged as the release arrives, and when the element is still
 // loaded once the release handler has run.
 void Surface::mouseUp(float x, float y, int16_t button, int16_t shift) {
+    settle();
     if (!captured_) {
         if (Element* target = hitTest(x, y))
             deliver(*target, MouseEventKind::Up, x, y, button, shift);
@@ -414,6 +488,7 @@ void runField(const std::map<std::string, std::vector<FieldHandler>>& handlers,
 }  // namespace
 
 void Surface::userType(Element& textBox, std::string text) {
+    settle();
     requireKind(textBox, ElementKind::TextBox);
     const std::string name = textBox.name();
     const int16_t index = textBox.index();
@@ -422,6 +497,7 @@ void Surface::userType(Element& textBox, std::string text) {
 }
 
 void Surface::userPick(Element& comboBox, int entry) {
+    settle();
     requireKind(comboBox, ElementKind::ComboBox);
     const std::string name = comboBox.name();
     const int16_t index = comboBox.index();
@@ -430,6 +506,7 @@ void Surface::userPick(Element& comboBox, int entry) {
 }
 
 void Surface::userCloseUp(Element& datePicker, DateValue date) {
+    settle();
     requireKind(datePicker, ElementKind::DatePicker);
     const std::string name = datePicker.name();
     const int16_t index = datePicker.index();

@@ -1,6 +1,12 @@
 // One control's drawing surface: its size, back colour, font and background picture, its single
 // elements and element arrays, their front-to-back order, and the routing of mouse and field
 // events to handlers registered by element name. Views paint from it and feed input into it.
+//
+// The surface's owner may put one update off (the main control's layout pass, which its adding
+// calls ask for one after the other): it is made the moment anything reads or changes the scene
+// (an element, an array, the order, a hit test, mouse or field input, a new observer), so that no
+// one can tell that it waited, and a pass that nothing looked at before the next one is never
+// made at all.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +23,7 @@
 #include "host/ElementArena.h"
 #include "host/ElementArray.h"
 #include "host/Font.h"
+#include "host/SurfaceUpdates.h"
 #include "host/TextMetrics.h"
 
 namespace corvane::host {
@@ -30,6 +37,14 @@ public:
     virtual void elementUnloaded(const Element&) {}
     virtual void orderChanged() {}
     virtual void surfaceChanged() {}  // size, back colour, font, background picture, repaint
+
+    // Whether the observer must hear of each change as it is made. While one that must is
+    // registered, nothing is put off: it would hear of fewer changes, or later. A view, which
+    // only needs the scene as it stands when it next paints, answers false.
+    virtual bool followsEveryChange() const { return true; }
+    // An update was put off; it is made when the scene is next read (Surface::settle), which an
+    // observer that answers false above arranges for, as a view does by scheduling its paint.
+    virtual void updateDeferred() {}
 };
 
 enum class MouseEventKind { Move, Down, Up, Click, DblClick };
@@ -50,7 +65,7 @@ enum class FieldEventKind { Change, Click, CloseUp };
 // chosen in a date picker's calendar (CloseUp).
 using FieldHandler = std::function<void(int16_t index, FieldEventKind)>;
 
-class Surface {
+class Surface : public SurfaceUpdates {
 public:
     Surface(std::string name, float width, float height,
             const TextMetrics& metrics = fixedTextMetrics());
@@ -94,8 +109,30 @@ public:
 
     const TextMetrics& metrics() const { return *metrics_; }
 
+    // A new observer hears of the changes from its registration on: an update that waits is
+    // made before it is registered.
     void addObserver(SurfaceObserver* o);
     void removeObserver(SurfaceObserver* o);
+
+    // ---- An update put off (see the top of this file) ----
+    // The owner registers its update once; the update must bring the scene to what it would be
+    // had it been made when last asked for.
+    void setDeferredUpdate(std::function<void()> update);
+    // Forgets the update and any wait for it without making it: for an owner that goes.
+    void dropDeferredUpdate();
+    // Asks for the update: puts it off and returns true when the surface may put it off (it then
+    // runs at the next read or change of the scene, however many times it was asked for in
+    // between), else returns false and the owner makes it now. Nothing is put off while putting
+    // off is turned off or an observer that follows every change is registered.
+    bool deferUpdate();
+    // Whether this surface may put the update off; turning it off makes a waiting update now. A
+    // surface starts with the process's setting.
+    void setDeferring(bool on);
+    bool deferring() const { return deferring_; }
+    // The process's setting for surfaces made from now on: on unless the environment variable
+    // CORVANE_DEFER_UPDATES is "0" when it is first asked for. Tests compare runs with it off.
+    static void setDeferringByDefault(bool on);
+    static bool deferringByDefault();
 
     // Mouse input in twips on the surface. Goes to the frontmost visible element under the point
     // (fields lie in front of pictures and labels); the element that got a press gets the moves
@@ -180,6 +217,8 @@ private:
     mutable ColumnIndex hitIndex_;
     mutable bool hitIndexStale_ = true;
     std::vector<SurfaceObserver*> observers_;
+    int eagerObservers_ = 0;  // those that follow every change
+    bool deferring_;
     std::vector<std::vector<SurfaceObserver*>> snapshots_;  // one per notice under way
     size_t telling_ = 0;                                    // notices under way
     std::map<std::string, std::vector<MouseHandler>> mouseHandlers_;

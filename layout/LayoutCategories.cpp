@@ -2,7 +2,7 @@
 // of the active tab, side by side, each framed around its row of items) from the control state,
 // and Refresh lays out the tab strip and the body under the window-update lock.
 //
-// Sections: the steps of the pass; Refresh; LayoutCategories.
+// Sections: the steps of the pass; Refresh; LayoutCategories, now or when the scene is next read.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -220,19 +220,44 @@ namespace corvane::core {
 // The control's own object has no window handle, so the lock is not taken and painting goes on;
 // the release at the end removes any lock held in the process. Each step runs whatever the one
 // before it did.
+// The host asks for the layout now, so the pass runs at once, after any pass still waiting.
 void DEREdededUriderav::Refresh() {
+    surface_->settle();
     host::Variant self = ownObject();
     host::Flag lock = host::True;
     step([&] { FreezeWindow(self, lock); });
     step([&] { LayoutTabStrip(); });
-    step([&] { LayoutCategories(); });
+    step([&] { runLayoutCategories(); });
     host::Flag unlock = host::False;
     step([&] { FreezeWindow(self, unlock); });
 }
 
-// ---- LayoutCategories ----------------------------------------------------------------------
+// ---- LayoutCategories, now or when the scene is next read -----------------------------------
 
+// A pass may wait for the next read of the scene (the surface makes it then) and so replace the
+// passes asked for in between, because a pass's result is its last word on everything it touches:
+// - Over even groups (BodyArrays::even) a pass unloads every run-time member of the body first,
+//   and loads each member it needs as a copy of the design member, so the members it leaves
+//   depend on the state and on the design members, not on the previous pass.
+// - The design members of the item arrays are only hidden and stacked; those of the category
+//   arrays are placed anew by any pass that shows a category. A pass that shows none leaves them
+//   as the last pass that did, which could be one that was put off. It never comes to that:
+//   between a waiting pass and the next read only the calls that ask for a pass run (adding and
+//   editing entries, which never make fewer categories show), since every other call makes the
+//   waiting pass first; and when neither shows a category, both only unload, hide and stack the
+//   same members the same way.
+// - Every element the pass stacks it brings to the front, in the same order each time, and it
+//   moves no other element, so the order after it does not depend on what it replaced either.
+// - The pass makes no call to the host: nothing outside the control can count its runs. The text
+//   metrics it measures with give the same answer every time.
+// A pass over uneven groups could keep a member left over from before, so it runs at once.
 void DEREdededUriderav::LayoutCategories() {
+    if (surface_->updatePending()) return;
+    if (body_->even() && surface_->deferUpdate()) return;
+    runLayoutCategories();
+}
+
+void DEREdededUriderav::runLayoutCategories() {
     const auto selected = layout::selectCategories(state_);
     layout::unloadRunTimeMembers(*body_);
     layout::hideDesignMembers(*body_);

@@ -160,9 +160,11 @@ Element* FieldWidgets::find(const std::string& name, int16_t index) const {
 QWidget* FieldWidgets::create(const Element& e) {
     // Each action is delivered to the element that owns the widget when the user acts, found by
     // widget, so an element unloaded meanwhile (and perhaps loaded again under the same name)
-    // never receives a stale action. A refused input puts the widget back in step.
+    // never receives a stale action. A refused input puts the widget back in step. A layout the
+    // control put off is made before the widgets are looked through: it may take this one away.
     auto deliver = [this](QWidget* w, auto&& act) {
         if (syncing_) return;
+        surface_.settle();
         for (const auto& [element, widget] : widgets_) {
             if (widget != w) continue;
             const std::string name = element->name();

@@ -40,6 +40,8 @@ public:
     void elementLoaded(const host::Element& e) override;
     void elementUnloaded(const host::Element& e) override;
     void surfaceChanged() override;
+    // The widgets follow the scene as it stands: a layout put off reaches them when it is made.
+    bool followsEveryChange() const override { return false; }
 
     static bool isFieldKind(host::ElementKind kind);
 

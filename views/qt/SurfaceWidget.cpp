@@ -250,6 +250,10 @@ void SurfaceWidget::surfaceChanged() {
     damageAll();
 }
 
+void SurfaceWidget::updateDeferred() {
+    scheduleUpdate();
+}
+
 // Many notices in a row (a layout pass) make one update request.
 void SurfaceWidget::scheduleUpdate() {
     if (updateScheduled_) return;
@@ -258,8 +262,10 @@ void SurfaceWidget::scheduleUpdate() {
         this, [this] { flushDamage(); }, Qt::QueuedConnection);
 }
 
+// A layout put off is made first: its notices bring the damage it causes.
 void SurfaceWidget::flushDamage() {
     updateScheduled_ = false;
+    if (surface_) surface_->settle();
     if (damage_.isEmpty()) return;
     if (paintingLocked()) {
         if (!lockPoll_.isActive()) lockPoll_.start();
@@ -269,6 +275,7 @@ void SurfaceWidget::flushDamage() {
 }
 
 void SurfaceWidget::repaintDamage() {
+    if (surface_) surface_->settle();
     if (damage_.isEmpty() || paintingLocked()) return;
     repaint(damage_);
 }
@@ -436,7 +443,10 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
     trimLayers();
 }
 
+// The scene is settled before the paint reads what it remembers of it, so that a layout put off
+// does not change the entries while they are painted.
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    if (surface_) surface_->settle();
     ensureBuffer();
     if (paintingLocked()) {
         // The window keeps showing what it showed before the lock.

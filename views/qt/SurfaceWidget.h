@@ -74,6 +74,11 @@ public:
     void elementUnloaded(const host::Element& e) override;
     void orderChanged() override;
     void surfaceChanged() override;
+    // The widget paints the scene as it stands when it paints, so a layout the control puts off
+    // is made when the paint it schedules comes (or when the pointer or a tooltip reads the scene
+    // first).
+    bool followsEveryChange() const override { return false; }
+    void updateDeferred() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
