@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Corvane on a Debian machine; installs what is missing first.
 #   bash corvane.sh demo       build, then run the main job (render and show the demo ribbon)
-#   bash corvane.sh test       build and run every test
+#   bash corvane.sh test       build and run every test, the Linux build's and then the Windows
+#                              builds' (64- and 32-bit, cross-compiled, run under Wine)
+#   bash corvane.sh windows    only the Windows builds and their tests under Wine
 #   bash corvane.sh sanitize   build and run every test under AddressSanitizer and UBSan
 #   bash corvane.sh release    a plain Release build without tests in a folder outside the tree,
 #                              warnings as errors, then the demo rendered from another folder
@@ -14,6 +16,11 @@ PACKAGES=(g++ cmake ninja-build pkg-config libgif-dev libpng-dev libicu-dev nloh
     libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-wine fonts-dejavu-core
     xvfb xauth adwaita-icon-theme mingw-w64-tools)
 JOBS=$(nproc)
+
+# The Windows builds: the mingw-w64 cross compilers and Wine to run their tests. wine64's loader
+# lives outside the PATH; wine gives the usual commands and is only a recommendation of wine64.
+# The 32-bit Wine needs the i386 architecture.
+WINDOWS_PACKAGES=(mingw-w64 mingw-w64-tools wine wine64 wine32:i386)
 
 install_missing() {
     local missing=()
@@ -41,6 +48,33 @@ build() {  # build DIR [cmake options]
 
 run_tests() {  # run_tests DIR
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" -j"$JOBS" --output-on-failure --timeout 300
+}
+
+install_windows_tools() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
+    PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+    install_missing
+}
+
+# Cross-builds the libraries and their test suites for 64- and 32-bit Windows (no Qt view, no
+# benchmarks, no fuzz targets; optimised a little, without debug information) and runs the
+# suites under Wine, each build in a fresh Wine prefix of its own.
+windows() {
+    install_windows_tools
+    local arch dir
+    for arch in x86_64 i686; do
+        dir=build-win64
+        [ "$arch" = i686 ] && dir=build-win32
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$arch-w64-mingw32.cmake" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+            -DCORVANE_WERROR=ON >/dev/null
+        cmake --build "$dir" -j"$JOBS"
+        ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600
+    done
 }
 
 # Fuzz targets (tests/fuzz) with the longest input each may get.
@@ -128,6 +162,10 @@ case "$cmd" in
         install_missing
         build build
         run_tests build
+        windows
+        ;;
+    windows)
+        windows
         ;;
     sanitize)
         install_missing
@@ -153,7 +191,7 @@ case "$cmd" in
         fuzz "${2:-60}"
         ;;
     *)
-        echo "usage: bash corvane.sh demo|test|sanitize|release|fuzz [SECONDS]" >&2
+        echo "usage: bash corvane.sh demo|test|windows|sanitize|release|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

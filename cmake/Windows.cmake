@@ -35,8 +35,9 @@ else()
     set(CORVANE_WINE_ARCH win64)
 endif()
 if(CORVANE_WINE)
+    # LC_ALL=C gives the programs US English as the user's locale, whatever the machine's.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env WINEPREFIX=${CORVANE_WINE_PREFIX}
-        WINEARCH=${CORVANE_WINE_ARCH} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+        WINEARCH=${CORVANE_WINE_ARCH} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C
         ${CORVANE_WINE})
 endif()
 

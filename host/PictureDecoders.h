@@ -1,6 +1,7 @@
-// The picture loader's decoders, one implementation for each platform (giflib and our own BMP
-// reader on POSIX, the system's OLE picture loading on Windows), and the checks they share.
-// Only the picture loader calls them; everyone else goes through decodePicture.
+// The picture loader's decoders and the checks they share. GIF has one implementation for each
+// platform (giflib on POSIX, the system's OleLoadPicture on Windows); BMP is our own reader on
+// both (host/BmpDecoder.cpp); PNG is the platform's codec (host/PngCodec.h). Only the picture
+// loader calls them; everyone else goes through decodePicture.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace corvane::host {
 
 // The first image of GIF data on its logical screen, its transparent colour as alpha 0.
 std::shared_ptr<Picture> decodeGif(std::span<const uint8_t> data, std::string source);
-// BMP data.
+// Uncompressed BMP data with 1, 4, 8, 24 or 32 bits a pixel.
 std::shared_ptr<Picture> decodeBmp(std::span<const uint8_t> data, std::string source);
 
 // Error 481 saying what is wrong with the data of one format.

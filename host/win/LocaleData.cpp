@@ -23,9 +23,16 @@ std::wstring windowsLocale(std::string_view name) {
     return widen(id);
 }
 
-// A locale the system does not know maps case as the invariant locale does.
+// A name the system does not know as it is ("az-AZ", where it knows "az-Latn-AZ") is resolved to
+// its nearest locale; one it cannot resolve maps case as the invariant locale does.
 std::wstring knownOrInvariant(std::wstring name) {
-    return ::IsValidLocaleName(name.c_str()) ? name : std::wstring(LOCALE_NAME_INVARIANT);
+    if (::IsValidLocaleName(name.c_str())) return name;
+    wchar_t resolved[LOCALE_NAME_MAX_LENGTH];
+    if (::ResolveLocaleName(name.c_str(), resolved, LOCALE_NAME_MAX_LENGTH) > 1 &&
+        ::IsValidLocaleName(resolved)) {
+        return resolved;
+    }
+    return LOCALE_NAME_INVARIANT;
 }
 
 std::wstring mapCase(const std::wstring& locale, DWORD flags, const std::wstring& text) {
@@ -40,7 +47,7 @@ std::wstring mapCase(const std::wstring& locale, DWORD flags, const std::wstring
 }
 
 std::string localeInfo(std::string_view localeName, LCTYPE type) {
-    const std::wstring locale = windowsLocale(localeName);
+    const std::wstring locale = knownOrInvariant(windowsLocale(localeName));
     wchar_t buffer[128];
     const int n = ::GetLocaleInfoEx(locale.c_str(), type, buffer, int(std::size(buffer)));
     return n > 1 ? narrow(std::wstring_view(buffer, size_t(n - 1))) : std::string();

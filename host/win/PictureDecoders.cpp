@@ -1,6 +1,7 @@
-// The Windows picture decoders: GIF and BMP through the system's OleLoadPicture. The size in the
-// header is checked before the system sees the data; the picture is then drawn twice, on white
-// and on black, so that a pixel which shows the background through is known as transparent.
+// The Windows GIF decoder: the system's OleLoadPicture. The sizes in the headers are checked
+// before the system sees the data; the picture is then drawn twice, on white and on black, so
+// that a pixel which shows the background through is known as transparent, and placed on its
+// logical screen when the system gave the first image alone.
 #include "host/PictureDecoders.h"
 
 #include <olectl.h>
@@ -18,12 +19,8 @@ namespace {
 using win::ComPtr;
 using win::hresultText;
 
-uint32_t le16(std::span<const uint8_t> d, size_t at) {
-    return uint32_t(d[at] | d[at + 1] << 8);
-}
-int32_t le32(std::span<const uint8_t> d, size_t at) {
-    return int32_t(uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
-                   uint32_t(d[at + 3]) << 24);
+int64_t le16(std::span<const uint8_t> d, size_t at) {
+    return int64_t(d[at] | d[at + 1] << 8);
 }
 
 // A 32-bit top-down drawing surface of the picture's size, filled with one colour.
@@ -94,8 +91,36 @@ bool render(IPicture* picture, const Canvas& canvas, int width, int height) {
                                      -hmHeight, nullptr));
 }
 
+// Where the first image lies on the logical screen, from its image descriptor, and whether it
+// has a colour table (its own or the screen's).
+struct FirstImage {
+    bool found = false;
+    int64_t left = 0, top = 0, width = 0, height = 0;
+    bool coloured = false;
+};
+
+// Walks the blocks before the first image descriptor without decoding anything.
+FirstImage firstImageOf(std::span<const uint8_t> d) {
+    size_t at = 13;
+    if (d[10] & 0x80) at += size_t(3) << ((d[10] & 7) + 1);  // the global colour table
+    while (at < d.size()) {
+        const uint8_t introducer = d[at++];
+        if (introducer == 0x2C) {
+            if (at + 9 > d.size()) break;
+            const bool coloured = (d[10] & 0x80) || (d[at + 8] & 0x80);
+            return {true, le16(d, at), le16(d, at + 2), le16(d, at + 4), le16(d, at + 6), coloured};
+        }
+        if (introducer != 0x21 || at >= d.size()) break;
+        ++at;  // the extension's label, then its sub-blocks up to an empty one
+        while (at < d.size() && d[at] != 0) at += size_t(d[at]) + 1;
+        ++at;
+    }
+    return {};
+}
+
 std::shared_ptr<Picture> loadThroughOle(std::string_view format, std::span<const uint8_t> data,
-                                        std::string source) {
+                                        std::string source, int64_t screenWidth,
+                                        int64_t screenHeight, const FirstImage& image) {
     win::ComScope com;
     ComPtr<IStream> stream;
     *stream.out() = ::SHCreateMemStream(data.data(), UINT(data.size()));
@@ -118,13 +143,27 @@ std::shared_ptr<Picture> loadThroughOle(std::string_view format, std::span<const
         !render(picture.get(), onBlack, width, height)) {
         invalidPicture(format, source, "cannot be drawn");
     }
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t white = onWhite.pixel(i), black = onBlack.pixel(i);
-        // Opaque pixels hide either background; a pixel that shows both is transparent.
-        pixels[i] = white == black ? 0xFF000000u | white : 0;
+    // The system may give the first image alone; it then goes onto its screen, whose pixels it
+    // does not cover stay clear.
+    const bool alone = image.found && width == image.width && height == image.height &&
+                       screenWidth > 0 && screenHeight > 0 &&
+                       (screenWidth != width || screenHeight != height);
+    const int64_t outWidth = alone ? screenWidth : width, outHeight = alone ? screenHeight : height;
+    const int64_t left = alone ? image.left : 0, top = alone ? image.top : 0;
+    std::vector<uint32_t> pixels(size_t(outWidth) * size_t(outHeight), 0);
+    for (int y = 0; y < height; ++y) {
+        if (top + y >= outHeight) break;
+        for (int x = 0; x < width; ++x) {
+            if (left + x >= outWidth) break;
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const uint32_t white = onWhite.pixel(i), black = onBlack.pixel(i);
+            // Opaque pixels hide either background; a pixel that shows both is transparent.
+            pixels[size_t(top + y) * size_t(outWidth) + size_t(left + x)] =
+                white == black ? 0xFF000000u | white : 0;
+        }
     }
-    return std::make_shared<Picture>(width, height, std::move(pixels), std::move(source));
+    return std::make_shared<Picture>(int(outWidth), int(outHeight), std::move(pixels),
+                                     std::move(source));
 }
 
 }  // namespace
@@ -135,18 +174,12 @@ std::shared_ptr<Picture> decodeGif(std::span<const uint8_t> data, std::string so
     const int64_t width = le16(data, 6), height = le16(data, 8);
     // A screen of no size is the image's extent, which the system finds itself.
     if (width > 0 && height > 0) checkPictureSize("GIF", source, width, height);
-    return loadThroughOle("GIF", data, std::move(source));
-}
-
-std::shared_ptr<Picture> decodeBmp(std::span<const uint8_t> data, std::string source) {
-    // The file header (14 bytes) and the size fields of the info header.
-    if (data.size() < 26) invalidPicture("BMP", source, "ends inside its headers");
-    // The old core header holds 16-bit sizes, every later one 32-bit sizes.
-    const bool core = le32(data, 14) == 12;
-    const int64_t width = core ? le16(data, 18) : le32(data, 18);
-    const int64_t height = core ? le16(data, 20) : le32(data, 22);
-    checkPictureSize("BMP", source, width, height < 0 ? -height : height);
-    return loadThroughOle("BMP", data, std::move(source));
+    const FirstImage image = firstImageOf(data);
+    if (!image.found) invalidPicture("GIF", source, "holds no image");
+    // The system's decoder would read a colour table that is not there.
+    if (!image.coloured) invalidPicture("GIF", source, "has no colour table");
+    checkPictureSize("GIF", source, image.width, image.height);
+    return loadThroughOle("GIF", data, std::move(source), width, height, image);
 }
 
 }  // namespace corvane::host

@@ -12,6 +12,7 @@
 #include "host/ScriptedMenuPresenter.h"
 #include "host/WindowServices.h"
 #include "tests/core/RecordingSite.h"
+#include "tests/host/UserLocale.h"
 
 namespace corvane::core {
 
@@ -294,6 +295,9 @@ TEST_F(ButtonMenus, TheEntriesGatheredAndTheMenuBuiltFromThem) {
         const char* clicked;
         std::vector<std::string> gathered;
         const char* shown;
+        // Needs ICU's full mappings (a final sigma, "İ" as "i" and a combining dot), which the
+        // Windows locale functions, mapping one code point at a time, do not make.
+        bool fullMapping = false;
     };
     const std::vector<Entry> dotted = {
         {"edit", "INFO", "Dotless", true}, {"edit", "info\\a", "A"},
@@ -375,7 +379,8 @@ TEST_F(ButtonMenus, TheEntriesGatheredAndTheMenuBuiltFromThem) {
           "file_new|\u212A\\|Kelvin|1", "file_new|k\\c\\|C|0",
           "file_new|\u039F\u0394\u039F\u03A3\\|Road|1",
           "file_new|\u03BF\u03B4\u03BF\u03C2\\d\\|D|0"},
-         R"("S" {}, "Bad" {"B"}, "Kelvin" {"C"}, "Road" {"D"})"},
+         R"("S" {}, "Bad" {"B"}, "Kelvin" {"C"}, "Road" {"D"})",
+         true},
         {"Turkish I",
          "tr_TR.UTF-8",
          dotted,
@@ -389,10 +394,15 @@ TEST_F(ButtonMenus, TheEntriesGatheredAndTheMenuBuiltFromThem) {
          "edit",
          {"edit|INFO\\|Dotless|1", "edit|info\\a\\|A|0", "edit|info\\|Dotted|1",
           "edit|INFO\\|Dotless|1", "edit|info\\a\\|A|0", "edit|info\\|Dotted|1"},
-         R"("Dotless" {"A"}, "Dotted" {}, "Dotless" {"A"}, "Dotted" {})"},
+         R"("Dotless" {"A"}, "Dotted" {}, "Dotless" {"A"}, "Dotted" {})",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!test::userLocaleCanBe(c.locale)) continue;
+#ifdef _WIN32
+        if (c.fullMapping) continue;
+#endif
         ScopedLocale locale(c.locale);
         Ribbon r({"file_new", "file_open", "edit"});
         for (const Entry& e : c.entries) r.addMenu(e.item, e.path, e.caption, e.submenus);

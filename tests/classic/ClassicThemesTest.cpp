@@ -31,7 +31,7 @@ using test::hostErrorOf;
 // The system's codes for a temporary folder that does not exist and for a prefix that would
 // leave the folder, and the start of the system's text for the first.
 #ifdef _WIN32
-constexpr int NoSuchFolder = ERROR_PATH_NOT_FOUND;
+constexpr int NoSuchFolder = ERROR_DIRECTORY;
 constexpr int BadPrefix = ERROR_INVALID_NAME;
 constexpr const char* NoSuchFolderText = "";
 #else

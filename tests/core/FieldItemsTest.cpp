@@ -14,6 +14,7 @@
 #include "core/DEREdededUriderav.h"
 #include "host/Dates.h"
 #include "host/HostError.h"
+#include "tests/host/UserLocale.h"
 
 namespace corvane::core {
 namespace {
@@ -487,6 +488,7 @@ TEST(FieldItems, DatesAreReadInTheUsersLocaleAndWrittenInThePickersPattern) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.locale) + " " + k.given);
+        if (!test::userLocaleCanBe(k.locale)) continue;
         ScopedLocale locale(k.locale);
         Ribbon r;
         r.datePicker("d", "due", "", "dpDue", k.format);

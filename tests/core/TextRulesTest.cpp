@@ -211,13 +211,17 @@ TEST(TextRulesLocale, CaseMappingFollowsTheLocale) {
     EXPECT_EQ(properCase("istanbul ILIK", "tr_TR"),
               "\u0130stanbul Il\u0131k");  // İstanbul Ilık
     EXPECT_EQ(properCase("istanbul ILIK", "C"), "Istanbul Ilik");
+    // Digraph letters have a title-case form of their own.
+    EXPECT_EQ(properCase("\u01C6em \u01C4EM", "C"), "\u01C5em \u01C5em");
 
-    // The user's locale comes from the environment.
+#ifndef _WIN32
+    // The user's locale comes from the environment (on Windows from the system).
     LocaleEnvironment turkish{{"LANG", "tr_TR.UTF-8"}};
     EXPECT_EQ(lowerCase("I"), "\u0131");
     EXPECT_EQ(NormalizeCaption("izmir", "\\"), "\u0130zmir");
     EXPECT_EQ(FindInList(TextList{0, {"KIR"}}, "kır"), 0);
     EXPECT_EQ(FindInList(TextList{0, {"KIR"}}, "kir"), -1);
+#endif
 }
 
 // A case key is the text lower-cased in the key's locale, so keys are equal exactly when the
@@ -228,23 +232,29 @@ TEST(TextRulesLocale, CaseKeysAreTheLowerCaseOfTheirLocale) {
         const char* locale;
         std::string a, b;
         bool same;
+        // ICU's full, context-sensitive mappings: the Windows locale functions map one code
+        // point at a time, so there a final sigma stays "σ" and "İ" becomes a plain "i".
+        bool fullMapping = false;
     } cases[] = {
         {"C", "Recent", "RECENT", true},
         {"C", "STRASSE", "stra\u00DFe", false},
-        {"C", "\u212A", "k", true},                   // the Kelvin sign
-        {"C", "\u039F\u03A3", "\u03BF\u03C2", true},  // final sigma at the end
-        {"C", "\u03A3\u039F", "\u03C3\u03BF", true},  // ... and not elsewhere
-        {"C", "\xFF", "\xFE", true},                  // both U+FFFD
-        {"C", "\u0130", "i", false},                  // "i" and a combining dot
+        {"C", "\u212A", "k", true},                         // the Kelvin sign
+        {"C", "\u039F\u03A3", "\u03BF\u03C2", true, true},  // final sigma at the end
+        {"C", "\u03A3\u039F", "\u03C3\u03BF", true},        // ... and not elsewhere
+        {"C", "\xFF", "\xFE", true},                        // both U+FFFD
+        {"C", "\u0130", "i", false, true},                  // "i" and a combining dot
         {"tr_TR.UTF-8", "\u0130NFO", "info", true},
         {"tr_TR.UTF-8", "INFO", "\u0131nfo", true},
         {"tr_TR.UTF-8", "INFO", "info", false},
         {"az_AZ", "I", "\u0131", true},
-        {"lt_LT", "\u00CC", "i\u0307\u0300", true},
+        {"lt_LT", "\u00CC", "i\u0307\u0300", true, true},
         {"de_DE@euro", "\u00C4", "\u00E4", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.a + " / " + c.b);
+#ifdef _WIN32
+        if (c.fullMapping) continue;
+#endif
         const CaseKeys keys(c.locale);
         EXPECT_EQ(keys.key(c.a), lowerCase(c.a, c.locale));
         EXPECT_EQ(keys.key(c.b), lowerCase(c.b, c.locale));
@@ -252,7 +262,9 @@ TEST(TextRulesLocale, CaseKeysAreTheLowerCaseOfTheirLocale) {
     }
 }
 
+#ifndef _WIN32
 // The user's locale is read when the keys are made; later keys follow a changed environment.
+// (On Windows the user's locale is the system's, which no environment variable changes.)
 TEST(TextRulesLocale, CaseKeysReadTheEnvironmentWhenMade) {
     std::optional<CaseKeys> turkish;
     {
@@ -291,6 +303,7 @@ TEST(TextRulesLocale, LocaleNamesComeFromTheEnvironmentInPosixOrder) {
         EXPECT_EQ(numberLocaleName(), c.numberLocale);
     }
 }
+#endif
 
 TEST(TextRulesLocale, IsNumericReadsTheLocaleNotation) {
     const struct {
@@ -342,10 +355,12 @@ TEST(TextRulesLocale, IsNumericReadsTheLocaleNotation) {
         EXPECT_EQ(IsNumeric(c.text, c.locale), c.numeric);
     }
 
+#ifndef _WIN32
     // The user's locale comes from the environment.
     LocaleEnvironment french{{"LC_NUMERIC", "fr_FR.UTF-8"}, {"LANG", "en_US.UTF-8"}};
     EXPECT_FALSE(IsNumeric("1.5"));
     EXPECT_TRUE(IsNumeric("2,5"));
+#endif
 }
 
 TEST_F(TextRules, IsPermittedAppliesTheListAndThePortfolioForms) {

@@ -154,6 +154,21 @@ TEST(Dates, ParseTable) {
     }
 }
 
+#ifdef _WIN32
+// The user's locale is the system's (the test runs start Wine as US English): its short date
+// order reads a numeric date.
+TEST(Dates, UserLocaleIsTheSystems) {
+    EXPECT_EQ(dateLocaleName(), "en-US");
+    EXPECT_EQ(iso(dateFromText("03/05/2024")), "2024-03-05");
+    try {
+        dateFromText("soon");
+        ADD_FAILURE() << "no error";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.number(), err::TypeMismatch);
+        EXPECT_NE(e.description().find("soon"), std::string::npos);
+    }
+}
+#else
 TEST(Dates, UserLocaleComesFromTheEnvironment) {
     corvane::test::ScratchFolder env;
     env.setEnv("LC_ALL", std::nullopt);
@@ -177,6 +192,7 @@ TEST(Dates, UserLocaleComesFromTheEnvironment) {
         EXPECT_NE(e.description().find("soon"), std::string::npos);
     }
 }
+#endif
 
 TEST(Dates, FormatTable) {
     struct Case {

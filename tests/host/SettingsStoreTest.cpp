@@ -208,15 +208,16 @@ protected:
     // The value as the registry holds it: its type and text, or REG_NONE when there is none.
     std::pair<DWORD, std::wstring> stored(const std::string& section, const std::string& key) {
         const std::string path = appKey() + "\\" + section;
+        const std::wstring widePath(path.begin(), path.end()), wideKey(key.begin(), key.end());
         DWORD type = REG_NONE, bytes = 0;
-        if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
-                         &type, nullptr, &bytes) != ERROR_SUCCESS) {
+        if (RegGetValueW(HKEY_CURRENT_USER, widePath.c_str(), wideKey.c_str(),
+                         RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &bytes) != ERROR_SUCCESS) {
             return {REG_NONE, {}};
         }
         std::wstring text(bytes / 2 + 1, L'\0');
-        RegGetValueW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(),
-                     std::wstring(key.begin(), key.end()).c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type,
-                     text.data(), &bytes);
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, widePath.c_str(), wideKey.c_str(),
+                               RRF_RT_ANY | RRF_NOEXPAND, &type, text.data(), &bytes),
+                  ERROR_SUCCESS);
         text.resize(wcslen(text.c_str()));
         return {type, text};
     }

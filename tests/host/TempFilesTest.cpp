@@ -128,12 +128,14 @@ TEST(TempFiles, UniqueFilesAreMadeExclusivelyInTheUsersTemporaryFolderAndRemoved
     for (const std::string& p : made) removeFile(p);
     EXPECT_TRUE(scratch.list().empty());
     // The classic control's names are the system's: three prefix characters, a hexadecimal
-    // number and ".TMP".
+    // number and ".TMP" (in the letter case the system writes).
     int code = -1;
     const std::string classic = createUniqueFile(scratch.path(), "LRPX", code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(classic.rfind(scratch.path() + "\\LRP", 0), 0u) << classic;
-    EXPECT_NE(classic.find(".TMP"), std::string::npos) << classic;
+    std::string extension = classic.substr(classic.size() - 4);
+    CharUpperA(extension.data());
+    EXPECT_EQ(extension, ".TMP") << classic;
     removeFile(classic);
 }
 #endif

@@ -113,7 +113,11 @@ TEST_F(ResourcePictureLoader, UndecodableResourceKeepsTheDecodersErrorAndDeletes
     const HostError e = failureOf(Variant("Corvane"), Variant("idl"));
     EXPECT_EQ(e.number(), corvane::host::err::InvalidPicture);
     EXPECT_NE(e.description().find("not GIF, PNG or BMP"), std::string::npos) << e.description();
+#ifdef _WIN32
+    EXPECT_NE(e.description().find("\\LRP"), std::string::npos) << e.description();
+#else
     EXPECT_NE(e.description().find("/LRP"), std::string::npos) << e.description();
+#endif
     EXPECT_EQ(e.source(), LoaderSource);
     EXPECT_TRUE(leftovers().empty());
 }
