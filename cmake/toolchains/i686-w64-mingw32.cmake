@@ -7,6 +7,10 @@ set(CORVANE_WINDOWS_TRIPLET i686-w64-mingw32)
 set(CMAKE_C_COMPILER ${CORVANE_WINDOWS_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${CORVANE_WINDOWS_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${CORVANE_WINDOWS_TRIPLET}-windres)
+# SSE2 arithmetic as on x86_64: the x87 unit's excess precision would make float geometry depend
+# on where the compiler keeps an intermediate value.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
