@@ -92,8 +92,12 @@ host::Variant VERIrazarUravuduz::LoadTheme(const host::Variant& iTema) {
             state_.classicActiveTabCaptionColor = Variant(colour);
         }
     };
-    auto loadPicture = [this](const Variant& id, const Variant& type) {
-        return LoadResPicture(id, type);
+    // One temporary file stands for the forty slots, as on the main control
+    // (theme/ResourcePictureLoader.h).
+    theme::ResourcePictureBatch batch(
+        [this](const Variant& id, const Variant& type) { return LoadResPicture(id, type); });
+    auto loadPicture = [&batch](const Variant& id, const Variant& type) {
+        return batch.load(id, type);
     };
     theme::loadTheme(*surface_, selectedTheme(iTema), setStateColour, loadPicture,
                      core::Unguarded());

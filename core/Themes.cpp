@@ -18,7 +18,9 @@ void DEREdededUriderav::Theme(int32_t value) {
     LoadTheme(stored);
 }
 
-// A value that names no theme changes no colour and loads the Black pictures.
+// A value that names no theme changes no colour and loads the Black pictures. Its slots are
+// loaded as LoadResourcePicture loads them, as one batch (theme/ResourcePictureLoader.h): one
+// temporary file stands for all forty when it could be made, and the pictures are shared.
 void DEREdededUriderav::LoadTheme(int32_t& iTema) {
     auto setStateColour = [this](theme::ColourTarget target, int32_t colour) {
         if (target == theme::ColourTarget::TabCaptionColor) {
@@ -27,8 +29,9 @@ void DEREdededUriderav::LoadTheme(int32_t& iTema) {
             state_.activeTabCaptionColor = colour;
         }
     };
-    auto loadPicture = [this](const host::Variant& id, const host::Variant& type) {
-        return LoadResourcePicture(id, type);
+    theme::ResourcePictureBatch batch;
+    auto loadPicture = [&batch](const host::Variant& id, const host::Variant& type) {
+        return batch.load(id, type);
     };
     theme::loadTheme(*surface_, theme::findTheme(iTema), setStateColour, loadPicture, Guarded());
 }
