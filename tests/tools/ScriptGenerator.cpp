@@ -432,6 +432,10 @@ private:
     // ---- Control statements ----
 
     void controlStatement() {
+        if (options_.addingRunPercent > 0 && random_.percent(options_.addingRunPercent)) {
+            addingRun();
+            return;
+        }
         const host::MemberInfo& m = *random_.pick(members_);
         switch (m.kind) {
             case host::MemberKind::Method:
@@ -460,6 +464,24 @@ private:
                 emit(std::string(set ? "Set " : "") + m.name + " = " + argument(value));
                 break;
             }
+        }
+    }
+
+    // Adding and editing calls one after the other, as hostile as the script's other calls.
+    void addingRun() {
+        std::vector<const host::MemberInfo*> calls;
+        for (const host::MemberInfo& m : table_->members) {
+            if (m.kind == host::MemberKind::Method &&
+                (m.name.starts_with("Add") || m.name.starts_with("Edit"))) {
+                calls.push_back(&m);
+            }
+        }
+        if (calls.empty()) return;
+        const int count = random_.between(2, 12);
+        for (int c = 0; c < count; ++c) {
+            const host::MemberInfo& m = *random_.pick(calls);
+            const std::string args = arguments(m.params);
+            emit(args.empty() ? m.name : m.name + " " + args);
         }
     }
 

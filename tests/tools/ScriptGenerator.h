@@ -39,6 +39,10 @@ struct ScriptGeneratorOptions {
     // that string.
     size_t longStringLength = 100000;
     int longStringPerMille = 8;
+    // How often (in percent) a control statement is instead a run of two to twelve adding and
+    // editing calls with nothing in between: the stretches over which a control may put its
+    // layout passes off. 0 makes the scripts made before this option existed.
+    int addingRunPercent = 0;
 
     // Both controls of the project, the main one first.
     static std::vector<GeneratedControl> standardControls();
