@@ -29,18 +29,22 @@ host::LibraryInfo buildLibrary() {
                       .description = "Corvane ribbon command bar controls"};
     lib.lcid = 1033;
 
-    host::EnumInfo themes{
-        "ThemeEnum",
-        {.uuid = "8B544481-3601-4559-ABE3-5007BF7F9893", .description = "The colour themes"},
-        {}};
+    // Filled member by member: g++ 12 at -O3 takes a braced temporary here for uninitialised.
+    const auto enumeration = [&](std::string name, std::string uuid, std::string description) {
+        host::EnumInfo& e = lib.enums.emplace_back();
+        e.name = std::move(name);
+        e.attributes.uuid = std::move(uuid);
+        e.attributes.description = std::move(description);
+        return &e;
+    };
+    host::EnumInfo* themes =
+        enumeration("ThemeEnum", "8B544481-3601-4559-ABE3-5007BF7F9893", "The colour themes");
     for (const theme::ThemeInfo& t : theme::themes()) {
-        themes.values.emplace_back(std::string(t.name), int32_t(t.theme));
+        themes->values.emplace_back(std::string(t.name), int32_t(t.theme));
     }
-    lib.enums.push_back(std::move(themes));
-    lib.enums.push_back({"ImageSizeEnum",
-                         {.uuid = "24BDE401-D841-4BFF-831A-ED56DD10DCC0",
-                          .description = "The sizes of the item pictures"},
-                         {{"SizeNormal", 0}, {"Size160", 1}, {"Size240", 2}, {"Size320", 3}}});
+    enumeration("ImageSizeEnum", "24BDE401-D841-4BFF-831A-ED56DD10DCC0",
+                "The sizes of the item pictures")
+        ->values = {{"SizeNormal", 0}, {"Size160", 1}, {"Size240", 2}, {"Size320", 3}};
     return lib;
 }
 

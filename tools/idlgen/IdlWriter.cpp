@@ -172,7 +172,12 @@ std::string parameter(const ParamInfo& p) {
             attrs.push_back("defaultvalue(" + defaultValue(p.defaultValue) + ")");
         }
     }
-    return "[" + joined(attrs, ", ") + "] " + typeName(p.type) + (p.byRef ? "* " : " ") + p.name;
+    return std::string("[")
+        .append(joined(attrs, ", "))
+        .append("] ")
+        .append(typeName(p.type))
+        .append(p.byRef ? "* " : " ")
+        .append(p.name);
 }
 
 const char* kindAttribute(MemberKind k) {
@@ -278,7 +283,7 @@ std::string writeIdl(const host::LibraryInfo& library,
     out += attributeBlock(attrs, "");
     out += "library " + library.name + "\n{\n";
     out += "    importlib(\"stdole2.tlb\");\n";
-    for (const EnumInfo& e : library.enums) out += "\n" + enumeration(e);
+    for (const EnumInfo& e : library.enums) out.append("\n").append(enumeration(e));
     // Each control's dual interface comes before its event interface: declared the other way
     // round, widl once wrote a corrupt library identity.
     for (const InterfaceInfo* t : controls) {
