@@ -129,3 +129,84 @@ TEST_F(ResourcePictureLoader, NoTemporaryFolderFailsWithTheFileError) {
     EXPECT_EQ(e.source(), LoaderSource);
     EXPECT_TRUE(leftovers().empty());
 }
+
+// ---- The batch of a theme load --------------------------------------------------------------
+
+using corvane::theme::ResourcePictureBatch;
+
+// The host's own call gives a picture object of its own each time, with the pixels of the one
+// decoded the first time.
+TEST_F(ResourcePictureLoader, EachCallGivesAPictureOfItsOwnWithTheSamePixels) {
+    const auto first = loadResourcePicture(Variant(int16_t(127)), Variant("BLUE"));
+    const auto second = loadResourcePicture(Variant(int16_t(127)), Variant("BLUE"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->pixels(), second->pixels());
+    EXPECT_EQ(second->source(), "BLUE:127");
+}
+
+// The first load goes through a temporary file; once one did, the later loads of the batch take
+// their pictures without one, shared between batches, each labelled as the loader labels it.
+TEST_F(ResourcePictureLoader, ABatchMakesOneFileAndSharesItsPictures) {
+    ResourcePictureBatch batch;
+    const auto first = batch.load(Variant(int16_t(101)), Variant("BLUE"));
+    EXPECT_EQ(first->source(), "BLUE:101");
+    setenv("TMPDIR", (folder_ + "/gone").c_str(), 1);
+    const auto later = batch.load(Variant(int16_t(140)), Variant("silver"));
+    EXPECT_EQ(later->source(), "SILVER:140");
+    EXPECT_EQ(later->width(), 3);
+    EXPECT_TRUE(later->hasTransparency());
+    EXPECT_THROW(ResourcePictureBatch().load(Variant(int16_t(140)), Variant("SILVER")), HostError)
+        << "a new batch meets the missing folder with its first load";
+    setenv("TMPDIR", folder_.c_str(), 1);
+    EXPECT_EQ(ResourcePictureBatch().load(Variant(int16_t(140)), Variant("SILVER")), later);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(ResourcePictureLoader, ABatchWhoseFileFailsTriesAFileForEveryLoad) {
+    setenv("TMPDIR", (folder_ + "/absent").c_str(), 1);
+    ResourcePictureBatch batch;
+    for (int16_t slot : {101, 102, 140}) {
+        SCOPED_TRACE(slot);
+        HostError e(0);
+        try {
+            batch.load(Variant(slot), Variant("BLUE"));
+        } catch (const HostError& error) {
+            e = error;
+        }
+        EXPECT_EQ(e.number(), corvane::host::err::FileAccess);
+        EXPECT_EQ(e.source(), LoaderSource);
+    }
+}
+
+// A missing resource makes no file, so it stands for nothing: the next load still makes one. A
+// resource that does not decode fails with the file-naming error of the loader even after the
+// batch made its file.
+TEST_F(ResourcePictureLoader, ABatchFailsAsTheLoaderDoes) {
+    ResourcePictureBatch batch;
+    HostError missing(0);
+    try {
+        batch.load(Variant(int16_t(101)), Variant("GREEN"));
+    } catch (const HostError& e) {
+        missing = e;
+    }
+    EXPECT_EQ(missing.number(), corvane::host::err::ResourceNotFound);
+    EXPECT_EQ(missing.source(), LoaderSource);
+
+    setenv("TMPDIR", (folder_ + "/absent").c_str(), 1);
+    EXPECT_THROW(batch.load(Variant(int16_t(101)), Variant("BLUE")), HostError)
+        << "no file was made yet, so this load meets the missing folder";
+    setenv("TMPDIR", folder_.c_str(), 1);
+    ASSERT_NO_THROW(batch.load(Variant(int16_t(101)), Variant("BLUE")));
+
+    HostError undecodable(0);
+    try {
+        batch.load(Variant("Corvane"), Variant("idl"));
+    } catch (const HostError& e) {
+        undecodable = e;
+    }
+    EXPECT_EQ(undecodable.number(), corvane::host::err::InvalidPicture);
+    EXPECT_NE(undecodable.description().find("/LRP"), std::string::npos)
+        << undecodable.description();
+    EXPECT_EQ(undecodable.source(), LoaderSource);
+    EXPECT_TRUE(leftovers().empty());
+}

@@ -226,5 +226,22 @@ TEST_F(FieldWidgetsTest, HandlerThatUnloadsItsOwnFieldIsServedOnce) {
     EXPECT_TRUE(fresh->isVisible());
 }
 
+// A user's action on a field whose element a layout put off is about to take away goes nowhere:
+// the layout is made first, as it would have been before the user could see the field.
+TEST_F(FieldWidgetsTest, InputToAFieldAWaitingLayoutTakesAwayGoesNowhere) {
+    host::ElementArray& boxes = surface_.array("txtBox");
+    boxes.load(1).setVisible(true);
+    QPointer<QLineEdit> edit = widgetOf<QLineEdit>("txtBox", 1);
+    ASSERT_NE(edit, nullptr);
+    surface_.setDeferring(true);
+    surface_.setDeferredUpdate([&] { boxes.unload(1); });
+    ASSERT_TRUE(surface_.deferUpdate());
+    QTest::keyClicks(edit, "x");
+    EXPECT_FALSE(surface_.updatePending());
+    EXPECT_FALSE(boxes.exists(1));
+    EXPECT_TRUE(got_.empty());
+    surface_.dropDeferredUpdate();
+}
+
 }  // namespace
 }  // namespace corvane::views

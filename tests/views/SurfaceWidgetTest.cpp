@@ -194,6 +194,22 @@ TEST_F(SurfaceWidgetTest, RepaintedPiecesAddUpToTheWholeScene) {
     }
 }
 
+// An update the surface's owner puts off (a layout pass) is made when the widget's scheduled paint
+// comes, without anything else reading the scene, and painted.
+TEST_F(SurfaceWidgetTest, AnUpdatePutOffIsMadeAndPaintedByTheNextTurnOfTheEventLoop) {
+    s_.surface.setDeferring(true);
+    s_.surface.setDeferredUpdate([this] { s_.a->setLeft(tw(100)); });
+    ASSERT_TRUE(s_.surface.deferUpdate());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(s_.surface.updatePending()) << "the widget's scheduled paint made the update";
+    s_.widget.repaintDamage();
+    EXPECT_TRUE(s_.widget.damage().isEmpty());
+    const QImage img = s_.shot();
+    EXPECT_EQ(img.pixel(105, 15), red);
+    EXPECT_EQ(img.pixel(15, 15), blue);
+    s_.surface.dropDeferredUpdate();
+}
+
 TEST_F(SurfaceWidgetTest, WidgetIsAsHighAsTheSurface) {
     EXPECT_EQ(s_.widget.height(), 60);
     s_.surface.setHeight(tw(45));
