@@ -3,6 +3,7 @@
 // every rebuild and real font metrics are slow.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,11 @@ namespace corvane::host {
 // generation moves the entry forward) and at most 2 x capacity entries are ever held. A font
 // whose size is not a number is never cached (it equals no font, itself included). Like every
 // scene object it is used from one thread only.
+//
+// A caller that knows how many texts it measures over and over (a layout pass that sets every
+// caption of a ribbon again) reserves room for them, so that they all stay measured however many
+// there are: two generations that each held only part of them would measure every one of them
+// again on every pass.
 class CachedTextMetrics : public TextMetrics {
 public:
     static constexpr size_t DefaultCapacity = 4096;
@@ -31,6 +37,10 @@ public:
     const TextMetrics& inner() const { return *inner_; }
     // Entries held in both generations.
     size_t size() const { return young_.size() + old_.size(); }
+    // What a generation holds at most.
+    size_t capacity() const { return capacity_; }
+    // Lets a generation hold at least `texts` entries (the capacity never shrinks).
+    void reserve(size_t texts) { capacity_ = std::max(capacity_, texts); }
     // Forgets everything, for instance after the fonts installed on the system changed.
     void clear();
 

@@ -3,6 +3,7 @@
 // and Refresh lays out the tab strip and the body under the window-update lock.
 //
 // Sections: the steps of the pass; Refresh; LayoutCategories, now or when the scene is next read.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -258,6 +259,10 @@ void DEREdededUriderav::LayoutCategories() {
 }
 
 void DEREdededUriderav::runLayoutCategories() {
+    // Every caption the pass sets is measured: the category captions and each item's caption and
+    // label text, kept measured from one pass to the next.
+    metrics_->reserve(size_t(std::max<int16_t>(state_.categoryCount, 0)) +
+                      2 * size_t(std::max<int16_t>(state_.itemCount, 0)));
     const auto selected = layout::selectCategories(state_);
     layout::unloadRunTimeMembers(*body_);
     layout::hideDesignMembers(*body_);

@@ -1,8 +1,9 @@
-// The cost of building a ribbon through the public calls, where every category and button added
-// reruns the whole layout pass, of one Refresh, and the memory a built ribbon holds. Each shape is
-// measured with the fixed metrics and, in builds with the Qt view, with real font metrics.
+// The cost of building a ribbon through the public calls, whose layout passes wait for the first
+// read of the scene; of the one pass that read makes, the layout-once figure a build is held to;
+// of one Refresh; and the memory a built ribbon holds. Each shape is measured with the fixed
+// metrics and, in builds with the Qt view, with real font metrics.
 //
-// Sections: metrics; the ribbon shapes and their calls; build; Refresh; memory; main.
+// Sections: metrics; the ribbon shapes and their calls; build; one pass; Refresh; memory; main.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -115,7 +116,8 @@ std::unique_ptr<core::DEREdededUriderav> emptyControl(const host::TextMetrics& m
 
 // ---- Build ---------------------------------------------------------------------------------
 
-// Arguments: tabs, categories per tab, buttons per category, metrics.
+// Arguments: tabs, categories per tab, buttons per category, metrics. The build ends with a read
+// of the scene, which makes the pass the calls put off, as a host's first paint does.
 void BM_BuildRibbon(benchmark::State& state) {
     const host::TextMetrics* metrics = metricsFor(state.range(3));
     if (!metrics) {
@@ -140,8 +142,12 @@ void BM_BuildRibbon(benchmark::State& state) {
 
 void buildShapes(benchmark::internal::Benchmark* b) {
     for (int64_t metrics : {Fixed, Font}) {
-        for (auto shape :
-             {std::vector<int64_t>{1, 1, 10}, {1, 1, 100}, {1, 1, 1000}, {5, 6, 8}, {10, 10, 10}}) {
+        for (auto shape : {std::vector<int64_t>{1, 1, 10},
+                           {1, 1, 100},
+                           {1, 1, 1000},
+                           {1, 1, 5000},
+                           {5, 6, 8},
+                           {10, 10, 10}}) {
             b->Args({shape[0], shape[1], shape[2], metrics});
         }
     }
@@ -149,6 +155,38 @@ void buildShapes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_BuildRibbon)->Apply(buildShapes);
+
+// ---- One pass ------------------------------------------------------------------------------
+
+// The layout-once figure: the one pass over a ribbon whose calls were all made, as the build above
+// ends with it, from a control that has never laid out (every member made for the first time).
+// Arguments as for the build.
+void BM_OnePass(benchmark::State& state) {
+    const host::TextMetrics* metrics = metricsFor(state.range(3));
+    if (!metrics) {
+        state.SkipWithError("real font metrics need the Qt view");
+        return;
+    }
+    const std::vector<Call> calls =
+        ribbonCalls(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = emptyControl(*metrics);
+        for (const Call& call : calls) run(*c, call);
+        if (!c->surface().updatePending()) {
+            state.SkipWithError("the calls left no pass waiting");
+            return;
+        }
+        state.ResumeTiming();
+        c->surface().settle();
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(metricsName(state.range(3)));
+}
+
+BENCHMARK(BM_OnePass)->Apply(buildShapes);
 
 // ---- Refresh -------------------------------------------------------------------------------
 
@@ -170,6 +208,8 @@ void BM_RefreshRibbon(benchmark::State& state) {
 BENCHMARK(BM_RefreshRibbon)
     ->Args({10, 10, 10, Fixed})
     ->Args({10, 10, 10, Font})
+    ->Args({1, 1, 1000, Fixed})
+    ->Args({1, 1, 5000, Fixed})
     ->ArgNames({"T", "P", "B", "font"})
     ->Unit(benchmark::kMillisecond);
 
@@ -195,7 +235,8 @@ bool resetPeakResident() {
 }
 
 // What building the ribbon adds to an empty control: the peak resident size reached while
-// building, and the heap still in use once it is built. One iteration; the time is not the point.
+// building, and the heap still in use once it is built and read (the read makes the pass the
+// calls put off, so the elements it loads are counted). One iteration; the time is not the point.
 void BM_RibbonMemory(benchmark::State& state) {
     const host::TextMetrics* metrics = metricsFor(state.range(3));
     if (!metrics) {
@@ -212,6 +253,7 @@ void BM_RibbonMemory(benchmark::State& state) {
         const double residentBefore = statusBytes("VmRSS");
         const size_t heapBefore = mallinfo2().uordblks;
         for (const Call& call : calls) run(*c, call);
+        c->surface().settle();
         const size_t heapAfter = mallinfo2().uordblks;
         if (!reset) {
             state.SkipWithError("cannot reset the peak resident size");
@@ -223,11 +265,15 @@ void BM_RibbonMemory(benchmark::State& state) {
     state.SetLabel(metricsName(state.range(3)));
     state.counters["peak_rss_bytes"] = peak;
     state.counters["heap_bytes"] = heap;
+    const double items = double(state.range(0) * state.range(1) * state.range(2));
+    state.counters["heap_bytes_per_item"] = heap / items;
 }
 
 BENCHMARK(BM_RibbonMemory)
     ->Args({10, 10, 10, Fixed})
     ->Args({10, 10, 10, Font})
+    ->Args({1, 1, 1000, Fixed})
+    ->Args({1, 1, 5000, Fixed})
     ->ArgNames({"T", "P", "B", "font"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -105,5 +105,22 @@ TEST(CachedTextMetrics, StaysWithinTwoGenerationsAndKeepsTextsInUse) {
     EXPECT_EQ(inner.calls, 103);
 }
 
+// Texts measured over and over, more of them than a generation holds: without room reserved
+// each round measures them all again; with it, once.
+TEST(CachedTextMetrics, RoomReservedKeepsAWorkingSetOfAnySizeMeasured) {
+    const FontDesc f = font("Tahoma", 8.25);
+    for (size_t reserved : {size_t(0), size_t(50)}) {
+        SCOPED_TRACE(reserved);
+        CountingMetrics inner;
+        CachedTextMetrics cache(inner, 8);
+        cache.reserve(reserved);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 40; ++i) cache.measure("caption " + std::to_string(i), f);
+        }
+        EXPECT_EQ(inner.calls, reserved ? 40 : 3 * 40);
+        EXPECT_EQ(cache.capacity(), reserved ? 50u : 8u);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::host

@@ -228,6 +228,33 @@ void expectEmptyBody(Ribbon& r) {
     for (const char* a : ItemArrays) EXPECT_FALSE(r.at(a, 0).visible()) << a;
 }
 
+// Every pass sets each caption again; a ribbon of more captions than the measuring cache holds by
+// default keeps them all measured, so a pass after the first measures nothing.
+TEST(LayoutCategories, APassAfterTheFirstMeasuresNothingAgainHoweverManyCaptions) {
+    struct Counting : host::TextMetrics {
+        host::TextSize measure(std::string_view text, const host::FontDesc& font) const override {
+            ++calls;
+            return host::fixedTextMetrics().measure(text, font);
+        }
+        mutable int calls = 0;
+    } counting;
+    DEREdededUriderav c(nullptr, counting);
+    std::string tab = "home", tabCaption = "Home", cat = "grp", catCaption = "Group";
+    host::Flag yes = host::True, no = host::False;
+    c.AddTab(tab, tabCaption, yes);
+    c.AddCat(cat, tab, catCaption, no, "");
+    for (int i = 0; i < 5000; ++i) {
+        std::string id = "b" + std::to_string(i), parent = cat, caption = "B" + std::to_string(i);
+        std::string toolTip;
+        host::Variant picture;
+        c.AddButton(id, parent, caption, picture, no, toolTip, no);
+    }
+    c.Refresh();
+    const int first = counting.calls;
+    c.Refresh();
+    EXPECT_EQ(counting.calls, first);
+}
+
 TEST(LayoutCategories, BodyIsEmptyWithoutCategoriesOfTheActiveTab) {
     {
         SCOPED_TRACE("no tab ever added: a category without a tab does not show either");
