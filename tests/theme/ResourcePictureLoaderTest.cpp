@@ -205,8 +205,13 @@ TEST_F(ResourcePictureLoader, ABatchFailsAsTheLoaderDoes) {
         undecodable = e;
     }
     EXPECT_EQ(undecodable.number(), corvane::host::err::InvalidPicture);
-    EXPECT_NE(undecodable.description().find("/LRP"), std::string::npos)
-        << undecodable.description();
+    // The file is named after the loader in the temporary folder, whichever separator the
+    // platform writes.
+    const std::string& text = undecodable.description();
+    const size_t at = text.find("LRP");
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_GT(at, 0u) << text;
+    EXPECT_TRUE(text[at - 1] == '/' || text[at - 1] == '\\') << text;
     EXPECT_EQ(undecodable.source(), LoaderSource);
     EXPECT_TRUE(leftovers().empty());
 }
