@@ -36,11 +36,12 @@ size_t ColumnIndex::column(double x) const {
     return size_t(c);
 }
 
-void ColumnIndex::build() {
+void ColumnIndex::build(double minColumnWidth) {
     start_.clear();
     ids_.clear();
     columns_ = 0;
     if (pending_.empty()) return;
+    taken_.assign(size_t(pending_.back().id) / 64 + 1, 0);
     double lo = SpanLimit, hi = -SpanLimit;
     for (const Extent& e : pending_) {
         lo = std::min(lo, std::max(e.left, -SpanLimit));
@@ -51,6 +52,9 @@ void ColumnIndex::build() {
         hi = SpanLimit;
     }
     columns_ = std::clamp<size_t>(pending_.size(), 1, MaxColumns);
+    if (minColumnWidth > 0) {
+        columns_ = std::clamp<size_t>(size_t((hi - lo) / minColumnWidth), 1, columns_);
+    }
     origin_ = lo;
     columnWidth_ = (hi - lo) / double(columns_);
     if (!(columnWidth_ > 0)) columnWidth_ = 1;
@@ -86,13 +90,24 @@ void ColumnIndex::overlapping(double left, double right, std::vector<uint32_t>& 
         for (const Extent& e : pending_) out.push_back(e.id);
         return;
     }
+    if (first == last) {
+        out.assign(ids_.begin() + start_[first], ids_.begin() + start_[first + 1]);
+        return;
+    }
+    // An entry wider than a column is listed in each column it reaches: it is taken the first
+    // time only, and the few taken are put in order, which costs less than ordering every listing.
     for (size_t c = first; c <= last; ++c) {
-        out.insert(out.end(), ids_.begin() + start_[c], ids_.begin() + start_[c + 1]);
+        for (uint32_t i = start_[c]; i < start_[c + 1]; ++i) {
+            const uint32_t id = ids_[i];
+            uint64_t& word = taken_[id / 64];
+            const uint64_t bit = uint64_t(1) << (id % 64);
+            if (word & bit) continue;
+            word |= bit;
+            out.push_back(id);
+        }
     }
-    if (first != last) {
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
+    for (uint32_t id : out) taken_[id / 64] &= ~(uint64_t(1) << (id % 64));
+    std::sort(out.begin(), out.end());
 }
 
 }  // namespace corvane::host

@@ -18,8 +18,11 @@ public:
     // An entry covering [left, right). Entries that can contain no point (empty, reversed or
     // not a number) are left out. Ids are the caller's, given in ascending order.
     void add(uint32_t id, double left, double right);
-    // Lays out the columns over the entries added since clear(). Until then queries find nothing.
-    void build();
+    // Lays out the columns over the entries added since clear(), none narrower than
+    // minColumnWidth. Until then queries find nothing. Many narrow columns suit queries at a
+    // point; a caller that asks for ranges about as wide as its entries does better with wider
+    // ones, which list a wide entry fewer times.
+    void build(double minColumnWidth = 0);
 
     // Every entry whose extent may contain x, in the order added. It may list entries that do not
     // contain x; it never leaves out one that does.
@@ -45,6 +48,8 @@ private:
     size_t columns_ = 0;
     std::vector<uint32_t> start_;  // entries of column c are ids_[start_[c] .. start_[c + 1])
     std::vector<uint32_t> ids_;
+    // A bit for every id, all clear between queries: what a range query has taken already.
+    mutable std::vector<uint64_t> taken_;
 };
 
 }  // namespace corvane::host

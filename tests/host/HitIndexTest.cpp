@@ -146,7 +146,11 @@ TEST_F(HitIndexTest, FarOutInfiniteAndUndefinedGeometry) {
     expectSameEverywhere();
 }
 
-TEST(ColumnIndexTest, RangesListEachEntryOnceInTheOrderAdded) {
+// Narrow columns or ones wider than most entries, the same answers; a query asked twice gives
+// the same list (what one query took does not stay taken).
+class ColumnIndexTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(ColumnIndexTest, RangesListEachEntryOnceInTheOrderAdded) {
     ColumnIndex index;
     // A wide entry across everything, narrow ones side by side and some that hold no point.
     index.add(0, 0, 1000);
@@ -154,7 +158,7 @@ TEST(ColumnIndexTest, RangesListEachEntryOnceInTheOrderAdded) {
     index.add(51, 500, 500);
     index.add(52, 600, 590);
     index.add(53, std::nan(""), 10);
-    index.build();
+    index.build(GetParam());
     EXPECT_EQ(index.entryCount(), 51u);
     std::vector<uint32_t> found;
     index.overlapping(95, 125, found);
@@ -164,6 +168,9 @@ TEST(ColumnIndexTest, RangesListEachEntryOnceInTheOrderAdded) {
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
     for (uint32_t id : found) EXPECT_LE(id, 50u);
+    std::vector<uint32_t> again;
+    index.overlapping(95, 125, again);
+    EXPECT_EQ(again, found);
     const auto under = index.at(510);
     EXPECT_NE(std::find(under.begin(), under.end(), 25u), under.end());
     EXPECT_NE(std::find(under.begin(), under.end(), 0u), under.end());
@@ -172,6 +179,8 @@ TEST(ColumnIndexTest, RangesListEachEntryOnceInTheOrderAdded) {
     index.build();
     EXPECT_TRUE(index.at(0).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ColumnWidths, ColumnIndexTest, ::testing::Values(0.0, 64.0, 5000.0));
 
 }  // namespace
 }  // namespace corvane::host

@@ -9,10 +9,15 @@
 #include <QToolTip>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ImageDifference.h"
+#include "core/DEREdededUriderav.h"
+#include "host/InMemoryContainer.h"
+#include "host/InMemoryForm.h"
+#include "host/InMemoryImageList.h"
 #include "host/Surface.h"
 #include "host/WindowServices.h"
 #include "views/qt/PngRenderer.h"
@@ -192,6 +197,52 @@ TEST_F(SurfaceWidgetTest, RepaintedPiecesAddUpToTheWholeScene) {
         ASSERT_EQ(live.size(), whole.size());
         EXPECT_LE(largestDifference(live, whole), BlendRounding);
     }
+}
+
+// A ribbon with the theme's frames and faces, hovered from item to item: the pieces the widget
+// repaints, starting from the frame that hides what lies behind and joining the damage of
+// neighbouring items, add up to what painting the whole ribbon afresh gives.
+TEST(SurfaceWidgetRibbon, HoveredItemsShowWhatPaintingTheRibbonAfreshGives) {
+    host::InMemoryContainer container(std::make_shared<host::InMemoryForm>(tw(640), 9000));
+    core::DEREdededUriderav c(&container);
+    c.Initialize();
+    c.InitProperties();
+    c.Show();
+    auto images = std::make_shared<host::InMemoryImageList>();
+    images->add("a", 32, 32);
+    c.ImageList(host::Variant(images));
+    host::Flag yes = host::True, no = host::False;
+    std::string tab = "home", tabCaption = "Home";
+    c.AddTab(tab, tabCaption, yes);
+    for (const char* cat : {"clip", "font"}) {
+        std::string id = cat, parent = "home", caption = cat;
+        c.AddCat(id, parent, caption, yes, "");
+        for (int b = 0; b < 3; ++b) {
+            std::string item = std::string(cat) + std::to_string(b), in = cat;
+            std::string label = "Item " + std::to_string(b), tip;
+            host::Variant picture(int16_t(1));
+            c.AddButton(item, in, label, picture, b == 1 ? yes : no, tip, no);
+        }
+    }
+    SurfaceWidget widget;
+    widget.setSurface(&c.surface());
+    widget.resize(640, widget.sizeHint().height());
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.repaint();
+    const host::ElementArray& hits = c.surface().array("ButMouse");
+    for (int k : {1, 2, 3, 6, 5, 4, 1}) {
+        SCOPED_TRACE(k);
+        const host::Element& hit = hits[k];
+        c.surface().mouseMove(hit.left() + hit.width() / 2, hit.top() + hit.height() / 2);
+        widget.repaintDamage();
+        ASSERT_TRUE(widget.damage().isEmpty());
+        const QImage whole = renderSurface(c.surface()).convertToFormat(QImage::Format_ARGB32);
+        const QImage live = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(live.size(), whole.size());
+        EXPECT_LE(largestDifference(live, whole), BlendRounding);
+    }
+    widget.setSurface(nullptr);
 }
 
 // An update the surface's owner puts off (a layout pass) is made when the widget's scheduled paint

@@ -28,9 +28,19 @@ using host::ElementKind;
 namespace {
 
 constexpr float TwipsPerPixel = 15;
+
+// A caption of spaces, tabs and line breaks only puts no ink on a transparent label: the fonts
+// have no underline or strike-out that would draw under a space.
+bool blank(const std::string& caption) {
+    return caption.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 // Beyond this many separate rectangles the damage is painted as the one rectangle around them,
 // which costs less than walking the elements for each.
 constexpr int MaxDamageRects = 16;
+// Rectangles are painted as the one around them while that is at most this much larger.
+constexpr double MergedRectOverhead = 1.25;
+// The width of a column of the index of what to paint.
+constexpr int PaintColumnPixels = 32;
 constexpr int LockPollMs = 25;
 // What the drawn layers may hold before the least used go: the captions of a few thousand
 // buttons.
@@ -152,8 +162,9 @@ QRect SurfaceWidget::shownArea(const Element& e) {
             if (!e.picture() || e.picture()->width() <= 0 || e.picture()->height() <= 0) return {};
             break;
         case ElementKind::Label:
-            // The hit areas over every tab and item are such labels: they show nothing.
-            if (e.backStyle() == 0 && e.caption().empty()) return {};
+            // The hit areas over every tab and item are such labels, and so are the label texts
+            // of buttons, which hold only a line break: they show nothing.
+            if (e.backStyle() == 0 && blank(e.caption())) return {};
             break;
         case ElementKind::TextBox:
         case ElementKind::ComboBox:
@@ -287,7 +298,8 @@ void SurfaceWidget::ensureBuffer() {
     const QSize device(std::max(1, int(std::ceil(width() * dpr))),
                        std::max(1, int(std::ceil(height() * dpr))));
     if (buffer_.size() == device && buffer_.devicePixelRatio() == dpr) return;
-    buffer_ = QtFonts::makeImage(device.width(), device.height());
+    buffer_ =
+        QtFonts::makeImage(device.width(), device.height()).convertToFormat(QImage::Format_RGB32);
     buffer_.setDevicePixelRatio(dpr);
     damageAll();
 }
@@ -301,7 +313,7 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
 
 bool SurfaceWidget::drawnInLayer(const Element& e) {
     if (e.kind() == ElementKind::Label) return !e.caption().empty();
-    return e.kind() == ElementKind::Image && e.stretch();
+    return e.kind() == ElementKind::Image;
 }
 
 SurfaceWidget::LayerKey SurfaceWidget::layerKey(const Element& e, QSize size, double dpr) {
@@ -408,7 +420,10 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
             const QRect& box = entries_[i].box;
             paintIndex_.add(uint32_t(i), box.left(), double(box.right()) + 1);
         }
-        paintIndex_.build();
+        // Damage comes in pieces about as wide as an item, so columns about as wide are few enough
+        // that the wide elements (the background, the frames) are listed in only a few of those
+        // one piece reaches.
+        paintIndex_.build(PaintColumnPixels);
         paintIndexStale_ = false;
     }
     std::vector<const Entry*> over;
@@ -419,7 +434,7 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
         if (entry.area.intersects(bounds)) over.push_back(&entry);
     }
 
-    for (const QRect& r : todo) {
+    for (const QRect& r : paintedRects(todo)) {
         const QRect device = devicePixels(r, dpr) & bufferRect;
         if (device.isEmpty()) continue;
         QImage view(buffer_.bits() + qsizetype(device.y()) * buffer_.bytesPerLine() +
@@ -431,16 +446,55 @@ void SurfaceWidget::renderDamage(const QRegion& area) {
         const QRect logical = logicalPixels(device, dpr);
         QPainter p(&view);
         p.translate(-device.x() / dpr, -device.y() / dpr);
-        p.fillRect(logical, back);
+        // Painting starts with the frontmost element that hides the whole rectangle: nothing
+        // behind it would show. At a fractional scale an element's edges may blend with what lies
+        // behind, so there everything is painted.
+        size_t first = 0;
+        bool hidden = false;
+        if (dpr == std::floor(dpr)) {
+            for (size_t k = over.size(); k-- > 0 && !hidden;) {
+                if (hides(*over[k], logical)) {
+                    first = k;
+                    hidden = true;
+                }
+            }
+        }
+        if (!hidden) p.fillRect(logical, back);
         if (!surface_) continue;
         SurfacePainter painter(*surface_);
         painter.setDrawFields(false);
-        painter.paintBackground(p);
-        for (const Entry* entry : over) {
-            if (entry->area.intersects(logical)) paintElement(p, painter, *entry, dpr);
+        if (!hidden) painter.paintBackground(p);
+        for (size_t k = first; k < over.size(); ++k) {
+            if (over[k]->area.intersects(logical)) paintElement(p, painter, *over[k], dpr);
         }
     }
     trimLayers();
+}
+
+// Rectangles that lie close together, as the two buttons a hover moves between do, are painted as
+// the one rectangle around them: each painted rectangle costs a painter and a pass over the
+// elements, which is more than the few pixels between them.
+std::vector<QRect> SurfaceWidget::paintedRects(const QRegion& damage) {
+    const QRect around = damage.boundingRect();
+    double pixels = 0;
+    for (const QRect& r : damage) pixels += double(r.width()) * r.height();
+    if (double(around.width()) * around.height() <= pixels * MergedRectOverhead) return {around};
+    return {damage.begin(), damage.end()};
+}
+
+bool SurfaceWidget::hides(const Entry& entry, const QRect& logical) {
+    if (!entry.area.contains(logical)) return false;
+    const Element& e = *entry.element;
+    if (e.kind() == ElementKind::Label) {
+        return e.backStyle() != 0 && oleColor(e.backColor()).alpha() == 255;
+    }
+    if (e.kind() != ElementKind::Image) return false;
+    const host::PictureRef& picture = e.picture();
+    if (!picture || picture->hasTransparency()) return false;
+    if (e.stretch()) return true;
+    // A picture that does not stretch is drawn at its own size from the element's corner.
+    return QRect(entry.area.topLeft(), QSize(picture->width(), picture->height()))
+        .contains(logical);
 }
 
 // The scene is settled before the paint reads what it remembers of it, so that a layout put off

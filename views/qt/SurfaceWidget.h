@@ -123,6 +123,10 @@ private:
     // The area an element paints: its pixels when it is visible and draws something, else
     // nothing. Field widgets paint themselves.
     static QRect shownArea(const host::Element& e);
+    // Whether the entry, painted, covers all of the logical rectangle with opaque pixels.
+    static bool hides(const Entry& entry, const QRect& logical);
+    // The rectangles a paint of the damage paints.
+    static std::vector<QRect> paintedRects(const QRegion& damage);
     static bool drawnInLayer(const host::Element& e);
     static LayerKey layerKey(const host::Element& e, QSize size, double dpr);
     void paintElement(QPainter& p, const SurfacePainter& painter, const Entry& entry, double dpr);
