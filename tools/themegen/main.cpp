@@ -1,12 +1,14 @@
 // themegen: draws the 120 theme pictures (three themes, slots 101 to 140) as GIF files, and a
 // labelled contact sheet of them for review.
 //
-//   themegen --out DIR              writes DIR/BLACK/101.gif ... DIR/SILVER/140.gif
+//   themegen --out DIR              writes DIR/BLACK/101.gif ... DIR/SILVER/140.gif, and the
+//                                   toolbox bitmaps DIR/toolbox/30000.bmp and 30001.bmp
 //   themegen --montage FILE.png     writes the contact sheet (enlarged --scale times, default 4;
 //                                   --theme TYPE puts only that theme on it)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,9 +18,11 @@
 #include "host/PictureLoader.h"
 #include "host/PngCodec.h"
 #include "theme/ThemeCatalogue.h"
+#include "tools/themegen/BmpWriter.h"
 #include "tools/themegen/GifWriter.h"
 #include "tools/themegen/Montage.h"
 #include "tools/themegen/ThemePainter.h"
+#include "tools/themegen/ToolboxGlyph.h"
 
 namespace {
 
@@ -110,7 +114,14 @@ int main(int argc, char** argv) {
             }
         }
         if (!outDir.empty()) {
-            std::printf("wrote %d pictures under %s\n", theme::ThemeCount * theme::SlotCount,
+            const std::filesystem::path folder = std::filesystem::path(outDir) / "toolbox";
+            std::filesystem::create_directories(folder);
+            for (int id : themegen::ToolboxBitmapIds) {
+                writeBytes(folder / (std::to_string(id) + ".bmp"),
+                           themegen::encodeBmp(*themegen::drawToolboxBitmap(id)));
+            }
+            std::printf("wrote %d pictures and %zu toolbox bitmaps under %s\n",
+                        theme::ThemeCount * theme::SlotCount, std::size(themegen::ToolboxBitmapIds),
                         outDir.c_str());
         }
         if (!montagePath.empty()) {
