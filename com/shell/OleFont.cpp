@@ -1,0 +1,159 @@
+// Host fonts to OLE font objects (OleCreateFontIndirect) and back. A host font is mutable, so a
+// font object that crossed before is brought up to date each time it crosses again.
+#include "com/shell/OleFont.h"
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "host/HostError.h"
+#include "host/win/Com.h"
+#include "host/win/Utf16.h"
+
+namespace corvane::com {
+
+namespace {
+
+using host::win::ComPtr;
+
+constexpr SHORT WeightNormal = 400;
+constexpr SHORT WeightBold = 700;
+
+// The font objects made from host fonts, each holding one reference to both; an entry goes once
+// nobody but the registry holds either side.
+class Registry {
+public:
+    IDispatch* find(const host::Font* font) {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (e.font.get() == font) {
+                e.dispatch->AddRef();
+                return e.dispatch;
+            }
+        }
+        return nullptr;
+    }
+    host::FontRef find(IUnknown* identity) {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (e.identity == identity) return e.font;
+        }
+        return nullptr;
+    }
+    void add(IDispatch* dispatch, IUnknown* identity, host::FontRef font) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [](Entry& e) {
+            e.dispatch->AddRef();
+            const bool onlyOurs = e.dispatch->Release() == 1 && e.font.use_count() == 1;
+            if (onlyOurs) e.dispatch->Release();
+            return onlyOurs;
+        });
+        dispatch->AddRef();
+        entries_.push_back({dispatch, identity, std::move(font)});
+    }
+
+private:
+    struct Entry {
+        IDispatch* dispatch;  // one reference
+        IUnknown* identity;   // the object's IUnknown, compared only
+        host::FontRef font;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;  // outlives every static that could release into it
+    return *r;
+}
+
+IUnknown* identityOf(IUnknown* unknown) {
+    IUnknown* identity = nullptr;
+    if (FAILED(unknown->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) {
+        return nullptr;
+    }
+    identity->Release();  // only compared, never called
+    return identity;
+}
+
+CY pointsToCy(double points) {
+    CY cy;
+    cy.int64 = LONGLONG(std::llround(points * 10000.0));
+    return cy;
+}
+
+host::FontDesc descOf(IFont* font) {
+    host::FontDesc desc;
+    BSTR name = nullptr;
+    if (SUCCEEDED(font->get_Name(&name)) && name) {
+        desc.name = host::win::narrow(std::wstring_view(name, ::SysStringLen(name)));
+    }
+    ::SysFreeString(name);
+    CY size{};
+    if (SUCCEEDED(font->get_Size(&size))) desc.size = double(size.int64) / 10000.0;
+    SHORT charset = 0;
+    if (SUCCEEDED(font->get_Charset(&charset))) desc.charset = charset;
+    BOOL flag = FALSE;
+    if (SUCCEEDED(font->get_Bold(&flag))) desc.bold = flag != FALSE;
+    flag = FALSE;
+    if (SUCCEEDED(font->get_Italic(&flag))) desc.italic = flag != FALSE;
+    return desc;
+}
+
+void update(IFont* font, const host::FontDesc& desc) {
+    if (descOf(font) == desc) return;
+    std::wstring name = host::win::widen(desc.name);
+    BSTR bstr = ::SysAllocStringLen(name.data(), UINT(name.size()));
+    font->put_Name(bstr);
+    ::SysFreeString(bstr);
+    font->put_Size(pointsToCy(desc.size));
+    font->put_Charset(desc.charset);
+    font->put_Bold(desc.bold);
+    font->put_Italic(desc.italic);
+}
+
+}  // namespace
+
+IDispatch* fontToOle(const host::FontRef& font) {
+    if (!font) return nullptr;
+    const host::FontDesc& desc = font->desc();
+    if (IDispatch* known = registry().find(font.get())) {
+        ComPtr<IFont> ole;
+        if (SUCCEEDED(known->QueryInterface(IID_IFont, ole.outVoid()))) update(ole.get(), desc);
+        return known;
+    }
+    std::wstring name = host::win::widen(desc.name);
+    FONTDESC fd{};
+    fd.cbSizeofstruct = sizeof fd;
+    fd.lpstrName = name.data();
+    fd.cySize = pointsToCy(desc.size);
+    fd.sWeight = desc.bold ? WeightBold : WeightNormal;
+    fd.sCharset = desc.charset;
+    fd.fItalic = desc.italic;
+    IDispatch* dispatch = nullptr;
+    if (FAILED(::OleCreateFontIndirect(&fd, IID_IFontDisp, reinterpret_cast<void**>(&dispatch))) ||
+        !dispatch) {
+        throw host::HostError(7, "Out of memory", "ole:font");
+    }
+    registry().add(dispatch, identityOf(dispatch), font);
+    return dispatch;
+}
+
+host::ObjectRef fontFromOle(IUnknown* unknown) {
+    if (!unknown) return nullptr;
+    ComPtr<IFont> ole;
+    if (FAILED(unknown->QueryInterface(IID_IFont, ole.outVoid()))) return nullptr;
+    const host::FontDesc desc = descOf(ole.get());
+    if (host::FontRef known = registry().find(identityOf(unknown))) {
+        // A font object holds no more than the host font's fields, so each is taken over.
+        known->setName(desc.name);
+        known->setSize(desc.size);
+        known->setCharset(desc.charset);
+        known->setBold(desc.bold);
+        known->put("Italic", host::Variant::boolean(desc.italic));
+        return known;
+    }
+    return std::make_shared<host::Font>(desc);
+}
+
+}  // namespace corvane::com
