@@ -28,8 +28,9 @@ std::wstring number(double value) {
 
 // A form as a form application gives it to a control: its position and size in twips, its
 // client area, window state and caption, Move and Unload, and a real window handle. Every
-// assignment and call is recorded in Calls ("Move 10, 20; WindowState = 2"), so a script can
-// check what a control did to it; ClearCalls starts the record again.
+// assignment and call is recorded in Calls ("Move 10, 20; WindowState = 2") and every read of a
+// property in Reads ("hwnd; ScaleWidth"), so a script can check what a control did to it;
+// ClearCalls starts both records again.
 class FormObject : public AutoObject {
 public:
     enum : DISPID {
@@ -46,7 +47,8 @@ public:
         Unload,
         Calls,
         ClearCalls,
-        Unloaded
+        Unloaded,
+        Reads
     };
     FormObject()
         : AutoObject({{L"Left", Left},
@@ -62,7 +64,8 @@ public:
                       {L"Unload", Unload},
                       {L"Calls", Calls},
                       {L"ClearCalls", ClearCalls},
-                      {L"Unloaded", Unloaded}}) {
+                      {L"Unloaded", Unloaded},
+                      {L"Reads", Reads}}) {
         // Without a display driver there is no window: hwnd is 0 then.
         window_ = ::CreateWindowExW(0, L"STATIC", L"Form1", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                                     nullptr, nullptr, nullptr, nullptr);
@@ -74,6 +77,10 @@ public:
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
         if (args.isAssignment()) return assign(id, args.assigned());
+        if (id <= Caption || id == Hwnd) {
+            reads_ +=
+                (reads_.empty() ? L"" : L"; ") + std::wstring(id == Hwnd ? L"hwnd" : kNames[id]);
+        }
         switch (id) {
             case Left:
                 return single(result, left_);
@@ -103,6 +110,8 @@ protected:
                 return;
             case Calls:
                 return setText(result, calls_);
+            case Reads:
+                return setText(result, reads_);
             case Unloaded:
                 if (result) {
                     result->vt = VT_BOOL;
@@ -111,6 +120,7 @@ protected:
                 return;
             case ClearCalls:
                 calls_.clear();
+                reads_.clear();
                 return;
             case Unload:
                 unloaded_ = true;
@@ -133,6 +143,10 @@ protected:
     }
 
 private:
+    // The names of the properties Left to Caption, by dispatch id.
+    static constexpr const wchar_t* kNames[] = {
+        L"",           L"Left",        L"Top",         L"Width",  L"Height",
+        L"ScaleWidth", L"ScaleHeight", L"WindowState", L"Caption"};
     // The border and title bar of a sizable form.
     static constexpr float kFrameWidth = 120;
     static constexpr float kFrameHeight = 510;
@@ -145,9 +159,6 @@ private:
     void note(const std::wstring& text) { calls_ += (calls_.empty() ? L"" : L"; ") + text; }
 
     void assign(DISPID id, const VARIANT& value) {
-        const wchar_t* names[] = {L"",       L"Left",       L"Top",         L"Width",
-                                  L"Height", L"ScaleWidth", L"ScaleHeight", L"WindowState",
-                                  L"Caption"};
         switch (id) {
             case Left:
                 left_ = float(numberOf(value));
@@ -180,7 +191,7 @@ private:
             default:
                 throw Fault{scriptError(383), L"Property is read-only"};
         }
-        note(std::wstring(names[id]) + L" = " +
+        note(std::wstring(kNames[id]) + L" = " +
              (id == Caption ? L"\"" + caption_ + L"\"" : number(numberOf(value))));
     }
 
@@ -188,6 +199,7 @@ private:
     short state_ = 0;
     std::wstring caption_ = L"Form1";
     std::wstring calls_;
+    std::wstring reads_;
     bool unloaded_ = false;
     HWND window_ = nullptr;
 };

@@ -19,8 +19,11 @@ Host.Equal form.WindowState, 2, "WindowState is kept"
 Host.Equal TypeName(form.WindowState), "Integer", "WindowState is an Integer"
 Host.Equal form.Calls, "Move 300, 450; Move 10, 5000; WindowState = 2; Caption = ""Main""", "calls recorded"
 form.ClearCalls
+Dim handle: handle = form.hwnd
+Host.Equal form.Width + form.ScaleHeight > 0, True, "reads are recorded"
 form.Unload
 Host.Equal form.Calls, "Unload", "record starts again"
+Host.Equal form.Reads, "hwnd; Width; ScaleHeight", "reads in order, by name"
 Host.Check form.Unloaded, "Unload is seen"
 
 On Error Resume Next
