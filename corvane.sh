@@ -5,8 +5,9 @@
 #                              builds' (64- and 32-bit, cross-compiled, run under Wine)
 #   bash corvane.sh windows    only the Windows builds and their tests under Wine
 #   bash corvane.sh sanitize   build and run every test under AddressSanitizer and UBSan
-#   bash corvane.sh release    a plain Release build without tests in a folder outside the tree,
-#                              warnings as errors, then the demo rendered from another folder
+#   bash corvane.sh release    a plain Release build of shared libraries without tests in a folder
+#                              outside the tree, warnings as errors, then the demo rendered from
+#                              another folder and the installed package built against
 #   bash corvane.sh fuzz [SECONDS]  every fuzz target under ASan and UBSan for SECONDS each
 #                              (default 60), then the random call-sequence test in its long form
 set -euo pipefail
@@ -38,12 +39,16 @@ install_missing() {
 # Optimised without debug information for the main build; the sanitizer build is unoptimised
 # with assertions on. Debug information and optimisation under the sanitizers would triple the
 # build time on a two-core machine and find nothing more.
-build() {  # build DIR [cmake options]
+configure() {  # configure DIR [cmake options]
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=ON \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-O0" "$@" >/dev/null
-    cmake --build "$dir" -j"$JOBS"
+}
+
+build() {  # build DIR [cmake options]
+    configure "$@"
+    cmake --build "$1" -j"$JOBS"
 }
 
 run_tests() {  # run_tests DIR
@@ -154,7 +159,9 @@ cmd=${1:-}
 case "$cmd" in
     demo)
         install_missing
-        build build
+        # The runner and the libraries it links, not the test suites and benchmarks.
+        configure build
+        cmake --build build -j"$JOBS" --target corvane_cli
         shift
         exec ./build/tools/corvane demo --window "$@"
         ;;
@@ -174,11 +181,12 @@ case "$cmd" in
         ;;
     release)
         install_missing
-        # What a user's plain build does, in a folder outside the source tree.
+        # What a user's plain build does, in a folder outside the source tree, with the public
+        # libraries shared (the test command's build checks the static ones).
         # One folder per source tree, so two checkouts never share a build cache.
         dir=${TMPDIR:-/tmp}/corvane-release-$(printf '%s' "$PWD" | cksum | cut -d' ' -f1)
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-            -DCORVANE_WERROR=ON >/dev/null
+            -DBUILD_SHARED_LIBS=ON -DCORVANE_WERROR=ON >/dev/null
         cmake --build "$dir" -j"$JOBS"
         scratch=$(mktemp -d)
         trap 'rm -rf "$scratch"' EXIT
@@ -186,6 +194,8 @@ case "$cmd" in
         for theme in blue black silver; do
             [ -s "$scratch/out/demo-$theme.png" ] || { echo "no out/demo-$theme.png" >&2; exit 1; }
         done
+        # Installed into a scratch prefix, with programs outside the project built against it.
+        bash tests/package/check.sh "$dir" "$scratch/package"
         ;;
     fuzz)
         fuzz "${2:-60}"
