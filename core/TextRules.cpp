@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "host/LocaleData.h"
@@ -31,7 +32,68 @@ size_t sequenceLength(unsigned char lead) {
     return 2;
 }
 
-std::string properIn(std::string_view text, const CaseMapping& locale) {
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// A locale's case mapping, and whether it maps every ASCII character as ASCII does, which is
+// found by asking the mapping itself: every locale but a few (Turkish dotted and dotless i) does,
+// and its ASCII text is then mapped here without converting it for the platform's mapping.
+struct CaseRules {
+    explicit CaseRules(std::string_view localeName) : mapping(localeName) {
+        std::string all;
+        for (int c = 0; c < 0x80; ++c) all += char(c);
+        std::string lower = all;
+        std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
+        plainAscii = mapping.lower(all) == lower;
+        for (int c = 0; c < 0x80 && plainAscii; ++c) {
+            const char one = char(c);
+            plainAscii =
+                mapping.title(std::string_view(&one, 1)) == std::string(1, asciiUpper(one));
+        }
+    }
+    CaseMapping mapping;
+    bool plainAscii = false;
+};
+
+// The rules of a locale, built once per thread for each locale name asked for.
+const CaseRules& caseRules(std::string_view localeName) {
+    thread_local std::map<std::string, std::unique_ptr<CaseRules>, std::less<>> built;
+    auto it = built.find(localeName);
+    if (it == built.end()) {
+        it = built.emplace(std::string(localeName), std::make_unique<CaseRules>(localeName)).first;
+    }
+    return *it->second;
+}
+
+std::string lowerIn(std::string_view text, const CaseRules& rules) {
+    if (rules.plainAscii && isAscii(text)) {
+        std::string out(text);
+        std::transform(out.begin(), out.end(), out.begin(), asciiLower);
+        return out;
+    }
+    return rules.mapping.lower(text);
+}
+
+std::string properIn(std::string_view text, const CaseRules& rules) {
+    if (rules.plainAscii && isAscii(text)) {
+        std::string out(text);
+        bool wordStart = true;
+        for (char& c : out) {
+            c = wordStart ? asciiUpper(c) : asciiLower(c);
+            wordStart = endsWord(c);
+        }
+        return out;
+    }
+    const CaseMapping& locale = rules.mapping;
     const std::string lower = locale.lower(text);
     std::string out;
     out.reserve(lower.size());
@@ -177,14 +239,14 @@ std::string lowerCase(std::string_view text) {
     return lowerCase(text, caseLocaleName());
 }
 std::string lowerCase(std::string_view text, std::string_view localeName) {
-    return CaseMapping(localeName).lower(text);
+    return lowerIn(text, caseRules(localeName));
 }
 
 std::string properCase(std::string_view text) {
     return properCase(text, caseLocaleName());
 }
 std::string properCase(std::string_view text, std::string_view localeName) {
-    return properIn(text, CaseMapping(localeName));
+    return properIn(text, caseRules(localeName));
 }
 
 struct CaseKeys::Locale {
@@ -239,10 +301,10 @@ std::string JoinRange(const TextList* list, std::string_view separator) {
 }
 
 int FindInList(const TextList& list, std::string_view text) {
-    const CaseMapping locale(caseLocaleName());
-    const std::string probe = locale.lower(trimSpaces(text));
+    const CaseRules& locale = caseRules(caseLocaleName());
+    const std::string probe = lowerIn(trimSpaces(text), locale);
     for (int i = list.lbound; i <= list.ubound(); ++i) {
-        if (locale.lower(list.at(i)) == probe) return i;
+        if (lowerIn(list.at(i), locale) == probe) return i;
     }
     return -1;
 }
@@ -265,9 +327,17 @@ std::string Token(std::string_view text, int number, std::string_view separator)
 // ---- Captions -------------------------------------------------------------------------------
 
 std::string NormalizeCaption(std::string_view caption, std::string_view separator) {
-    const CaseMapping locale(caseLocaleName());
+    const CaseRules& locale = caseRules(caseLocaleName());
+    // ASCII text with neither kind of separator is one piece, trimmed and proper-cased once (a
+    // second proper-casing of ASCII text changes nothing), as the pieces below would give it.
+    const std::string trimmed = trimSpaces(caption);
+    if (locale.plainAscii && isAscii(trimmed) &&
+        trimmed.find(effective(separator)) == std::string::npos &&
+        trimmed.find('|') == std::string::npos) {
+        return properIn(trimmed, locale);
+    }
     TextList pieces;
-    const int n = SplitOneBased(trimSpaces(caption), separator, -1, pieces);
+    const int n = SplitOneBased(trimmed, separator, -1, pieces);
     for (int i = 1; i <= n; ++i) {
         // Each "|" piece is proper-cased on its own so that the text after a "|" starts a word.
         TextList subPieces;
