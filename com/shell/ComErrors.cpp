@@ -38,6 +38,8 @@ GUID guidFromText(std::string_view text) {
 }
 
 HRESULT errorCode(int number) {
+    // A failure that came from outside as a failure code (no run-time error number) stays it.
+    if (number < 0) return HRESULT(number);
     return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, unsigned(number) & 0xFFFF);
 }
 

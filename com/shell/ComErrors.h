@@ -23,7 +23,8 @@ std::string toUtf8(const wchar_t* wide, size_t length);
 GUID guidFromText(std::string_view text);
 
 // The failure code a run-time error number stands for, as the form runtime makes it:
-// 0x800A0000 | number, which automation clients show as the number itself.
+// 0x800A0000 | number, which automation clients show as the number itself. A negative number is a
+// failure code already and is kept.
 HRESULT errorCode(int number);
 
 // What a client is told of a failed call: the run-time error number, its description and the

@@ -208,15 +208,16 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
 }
 
 void ConnectionPoint::fire(DISPID dispid, const std::vector<std::string>& args) {
-    // The sinks of the moment, each kept alive through its call: a handler may unadvise.
-    std::vector<IDispatch*> sinks;
-    sinks.reserve(sinks_.size());
-    for (const Sink& s : sinks_) {
-        s.sink->AddRef();
-        sinks.push_back(s.sink);
-    }
+    // The sinks of the moment, each kept alive through its call: a handler may unadvise itself
+    // or another sink, and one unadvised before its turn is not called.
+    std::vector<Sink> sinks = sinks_;
+    for (const Sink& s : sinks) s.sink->AddRef();
     std::vector<VARIANT> values(args.size());
-    for (IDispatch* sink : sinks) {
+    for (const auto& [cookie, sink] : sinks) {
+        if (!advised(cookie)) {
+            sink->Release();
+            continue;
+        }
         // Fresh values for each sink, so that none sees what another did to them.
         for (size_t i = 0; i < args.size(); ++i) {
             VARIANT& v = values[args.size() - 1 - i];
@@ -238,6 +239,13 @@ void ConnectionPoint::fire(DISPID dispid, const std::vector<std::string>& args) 
         for (VARIANT& v : values) ::VariantClear(&v);
         sink->Release();
     }
+}
+
+bool ConnectionPoint::advised(DWORD cookie) const {
+    for (const Sink& s : sinks_) {
+        if (s.cookie == cookie) return true;
+    }
+    return false;
 }
 
 void ConnectionPoint::disconnectAll() {

@@ -36,7 +36,8 @@ public:
     // Calls every sink advised when the event is raised, in the order they were advised, with
     // the arguments as BSTRs by value (in reverse order, as IDispatch::Invoke takes them). A
     // sink that fails does not keep the event from the others; a sink may call back into the
-    // control, advise or unadvise while the event runs.
+    // control, advise or unadvise while the event runs: one advised meanwhile waits for the next
+    // event, one unadvised before its turn is not called.
     void fire(DISPID dispid, const std::vector<std::string>& args);
     // Lets go of every sink.
     void disconnectAll();
@@ -46,6 +47,8 @@ private:
         DWORD cookie;
         IDispatch* sink;
     };
+
+    bool advised(DWORD cookie) const;
 
     IConnectionPointContainer& container_;
     IID iid_;

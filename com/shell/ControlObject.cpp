@@ -146,7 +146,7 @@ void ControlObject::Site::raiseEvent(std::string_view name, const host::Args& ar
 }
 
 host::ObjectRef ControlObject::Site::hostForm() {
-    return nullptr;
+    return owner_.hostForm_;
 }
 
 void ControlObject::Site::yieldEvents() {
@@ -475,7 +475,10 @@ HRESULT ControlObject::GetGUID(DWORD kind, GUID* out) {
 }
 
 HRESULT ControlObject::InterfaceSupportsErrorInfo(REFIID riid) {
-    return riid == IID_IDispatch || riid == interfaceId_ ? S_OK : S_FALSE;
+    // Automation calls and the persistence calls report their failures through error objects.
+    const bool reports = riid == IID_IDispatch || riid == interfaceId_ ||
+                         riid == IID_IPersistStreamInit || riid == IID_IPersistPropertyBag;
+    return reports ? S_OK : S_FALSE;
 }
 
 // ---- Events --------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com/shell/ConnectionPoints.h"
@@ -35,6 +36,10 @@ public:
 
     ControlObject(const ControlObject&) = delete;
     ControlObject& operator=(const ControlObject&) = delete;
+
+    // The form that holds the control, as the container's site gives it (its width, position
+    // and window state are read late-bound); nothing until the site sets one.
+    void setHostForm(host::ObjectRef form) { hostForm_ = std::move(form); }
 
     // IUnknown. The control's own dispatch interface id is not answered: the object has no
     // vtable of the dual interface's own methods, so clients reach the members through IDispatch.
@@ -112,6 +117,7 @@ private:
     std::shared_ptr<host::Object> object_;
     host::ContainedControl* lifecycle_ = nullptr;
     ConnectionPoint events_;
+    host::ObjectRef hostForm_;
     bool initialised_ = false;
     bool dirty_ = false;
     bool terminated_ = false;

@@ -2,6 +2,7 @@
 #include "com/tests/ComTestSupport.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "com/shell/ComErrors.h"
 
@@ -20,6 +21,106 @@ public:
     ::testing::AddGlobalTestEnvironment(new OleEnvironment);
 
 }  // namespace
+
+Ptr<FakeObject> FakeObject::make() {
+    return Ptr<FakeObject>(new FakeObject);
+}
+
+void FakeObject::on(const std::wstring& name, Handler handler) {
+    for (auto& [n, h] : members_) {
+        if (_wcsicmp(n.c_str(), name.c_str()) == 0) {
+            h = std::move(handler);
+            return;
+        }
+    }
+    members_.emplace_back(name, std::move(handler));
+}
+
+void FakeObject::property(const std::wstring& name, Var value) {
+    auto stored = std::make_shared<Var>(std::move(value));
+    on(name, [stored](WORD flags, std::vector<VARIANT*>& args, VARIANT* result, EXCEPINFO*) {
+        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+            if (args.size() != 1) return DISP_E_BADPARAMCOUNT;
+            return ::VariantCopyInd(&stored->v, args[0]);
+        }
+        if (!args.empty()) return DISP_E_BADPARAMCOUNT;
+        return result ? ::VariantCopy(result, &stored->v) : S_OK;
+    });
+}
+
+DISPID FakeObject::idOf(const std::wstring& name) const {
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (_wcsicmp(members_[i].first.c_str(), name.c_str()) == 0) return DISPID(i + 1);
+    }
+    return DISPID_UNKNOWN;
+}
+
+HRESULT FakeObject::QueryInterface(REFIID riid, void** out) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch ||
+        (riid == alsoAnswers && alsoAnswers != IID_NULL)) {
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG FakeObject::Release() {
+    const long left = --refs_;
+    if (left == 0) delete this;
+    return ULONG(left);
+}
+
+HRESULT FakeObject::GetTypeInfoCount(UINT* count) {
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT FakeObject::GetTypeInfo(UINT, LCID, ITypeInfo** out) {
+    *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT FakeObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    if (count == 0) return S_OK;
+    ids[0] = idOf(names[0]);
+    return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT FakeObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* info, UINT*) {
+    // Copied: the hook may replace itself.
+    if (auto hook = onInvoke) hook(id);
+    std::vector<VARIANT*> args;
+    std::vector<std::wstring> texts;
+    const UINT named = params ? params->cNamedArgs : 0;
+    for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
+        if (i < named && params->rgdispidNamedArgs[i] != DISPID_PROPERTYPUT) continue;
+        args.push_back(&params->rgvarg[i]);
+        texts.push_back(
+            params->rgvarg[i].vt == VT_BSTR
+                ? std::wstring(params->rgvarg[i].bstrVal, ::SysStringLen(params->rgvarg[i].bstrVal))
+                : L"<vt " + std::to_wstring(params->rgvarg[i].vt) + L">");
+    }
+    invocations.emplace_back(id, texts);
+    if (id < 1 || size_t(id) > members_.size()) return DISP_E_MEMBERNOTFOUND;
+    calls.push_back(members_[size_t(id) - 1].first);
+    // Copied: a handler may replace itself.
+    Handler handler = members_[size_t(id) - 1].second;
+    return handler(flags, args, result, info);
+}
+
+HRESULT fail(EXCEPINFO* info, int number, const wchar_t* description, const wchar_t* source) {
+    if (info) {
+        *info = EXCEPINFO{};
+        info->scode = errorCode(number);
+        info->bstrDescription = ::SysAllocString(description);
+        info->bstrSource = ::SysAllocString(source);
+    }
+    return DISP_E_EXCEPTION;
+}
 
 CLSID classIdOf(ControlClass which) {
     return guidFromText(interfaceOf(which).coclassAttributes.uuid);

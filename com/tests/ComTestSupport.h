@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,11 @@ struct Var {
         Var out;
         out.v.vt = VT_BOOL;
         out.v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+        return out;
+    }
+    static Var null() {
+        Var out;
+        out.v.vt = VT_NULL;
         return out;
     }
     // A left-out optional argument.
@@ -121,6 +127,50 @@ Ptr<U> query(IUnknown* object, REFIID iid) {
     if (object) object->QueryInterface(iid, out.outVoid());
     return out;
 }
+
+// An outside automation object (a container's form, an image list, a font, an event sink): its
+// members are handlers by name (ids given in the order they were added, names ignoring case),
+// and it records every call as "name" in calls.
+class FakeObject final : public IDispatch {
+public:
+    // Gets the call's flags and arguments (natural order, by value or by reference as passed);
+    // returns the result, or fails with what fail() gives.
+    using Handler = std::function<HRESULT(WORD flags, std::vector<VARIANT*>& args, VARIANT* result,
+                                          EXCEPINFO* info)>;
+    static Ptr<FakeObject> make();
+
+    void on(const std::wstring& name, Handler handler);
+    // A property that reads as value and keeps what is written to it.
+    void property(const std::wstring& name, Var value);
+    DISPID idOf(const std::wstring& name) const;
+
+    std::vector<std::wstring> calls;
+    // The id and arguments (as text) of each Invoke, for a sink.
+    std::vector<std::pair<DISPID, std::vector<std::wstring>>> invocations;
+    // Called for every Invoke before its handler, whatever the member.
+    std::function<void(DISPID)> onInvoke;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* info, UINT* argError) override;
+
+    // An interface id the object also answers to (an event interface, for a sink).
+    IID alsoAnswers = IID_NULL;
+
+private:
+    FakeObject() = default;
+    long refs_ = 1;
+    std::vector<std::pair<std::wstring, Handler>> members_;
+};
+
+// Fills info with a run-time error as a form runtime raises it and returns DISP_E_EXCEPTION.
+HRESULT fail(EXCEPINFO* info, int number, const wchar_t* description, const wchar_t* source);
 
 // The class id of a control class.
 CLSID classIdOf(ControlClass which);

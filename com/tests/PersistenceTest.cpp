@@ -242,5 +242,162 @@ TEST(StreamPersistence, AControlIsInitialisedOnce) {
     EXPECT_TRUE(clsid == classIdOf(ControlClass::Classic));
 }
 
+// A container's property bag: values by key (ignoring case) as it was given them, converted to
+// the type a reader asks for; a key it lacks is E_INVALIDARG. Keys in failing fail to read.
+class Bag final : public IPropertyBag {
+public:
+    std::map<std::wstring, Var> values;
+    std::vector<std::wstring> failing;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IPropertyBag) {
+            *out = static_cast<IPropertyBag*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
+        for (const std::wstring& f : failing) {
+            if (_wcsicmp(f.c_str(), name) == 0) return E_FAIL;
+        }
+        for (auto& [key, v] : values) {
+            if (_wcsicmp(key.c_str(), name) != 0) continue;
+            if (value->vt == VT_EMPTY) return ::VariantCopy(value, &v.v);
+            return ::VariantChangeType(value, &v.v, 0, value->vt);
+        }
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override {
+        Var copy;
+        if (HRESULT hr = ::VariantCopy(&copy.v, value); FAILED(hr)) return hr;
+        values[name] = copy;
+        return S_OK;
+    }
+    VARTYPE typeOf(const wchar_t* key) const {
+        auto it = values.find(key);
+        return it == values.end() ? VARTYPE(VT_ILLEGAL) : it->second.v.vt;
+    }
+};
+
+class ErrorLog final : public IErrorLog {
+public:
+    std::vector<std::pair<std::wstring, HRESULT>> errors;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IErrorLog) {
+            *out = static_cast<IErrorLog*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE AddError(LPCOLESTR name, EXCEPINFO* info) override {
+        errors.emplace_back(name, info ? info->scode : S_OK);
+        return S_OK;
+    }
+};
+
+Ptr<IDispatch> newPicture() {
+    PICTDESC desc{sizeof(PICTDESC), PICTYPE_BITMAP, {}};
+    desc.bmp.hbitmap = ::CreateBitmap(3, 2, 1, 32, nullptr);
+    Ptr<IDispatch> picture;
+    EXPECT_EQ(::OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.outVoid()), S_OK);
+    return picture;
+}
+
+HRESULT loadBag(IDispatch* control, Bag& bag, IErrorLog* log = nullptr) {
+    return query<IPersistPropertyBag>(control, IID_IPersistPropertyBag)->Load(&bag, log);
+}
+
+HRESULT saveBag(IDispatch* control, Bag& bag) {
+    return query<IPersistPropertyBag>(control, IID_IPersistPropertyBag)->Save(&bag, TRUE, FALSE);
+}
+
+TEST(BagPersistence, EachKeyIsWrittenAsItsTypeAndReadBack) {
+    Bag saved;
+    saved.values[L"Caption"] = Var(L"From a form");
+    saved.values[L"ShowCustomMenu"] = Var::boolean(true);
+    saved.values[L"Theme"] = Var(int32_t(2));
+    saved.values[L"ImageSize"] = Var(int16_t(3));
+    saved.values[L"Picture"] = Var::object(newPicture().get());
+    saved.values[L"Font"] = Var::object(newFont(L"Tahoma", 11, false).get());
+    Ptr<IDispatch> control = newControl(ControlClass::Main);
+    ErrorLog log;
+    ASSERT_EQ(loadBag(control.get(), saved, &log), S_OK);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(text(call(control.get(), L"Caption")), L"From a form");
+    EXPECT_EQ(text(call(control.get(), L"ImageSize")), L"3");
+    // A bag without the key gives its default, true.
+    EXPECT_EQ(text(call(control.get(), L"UsePermissions")), L"True");
+
+    Bag again;
+    ASSERT_EQ(saveBag(control.get(), again), S_OK);
+    EXPECT_EQ(again.values.size(), 6u);
+    EXPECT_EQ(again.typeOf(L"Caption"), VT_BSTR);
+    EXPECT_EQ(again.typeOf(L"ShowCustomMenu"), VT_BOOL);
+    EXPECT_EQ(again.typeOf(L"Theme"), VT_I4);
+    EXPECT_EQ(again.typeOf(L"ImageSize"), VT_I2);
+    EXPECT_EQ(again.typeOf(L"UsePermissions"), VT_ILLEGAL);
+    // The picture and the font leave as the platform's objects.
+    ASSERT_EQ(again.typeOf(L"Picture"), VT_DISPATCH);
+    Ptr<IPicture> picture = query<IPicture>(again.values[L"Picture"].v.pdispVal, IID_IPicture);
+    ASSERT_TRUE(picture);
+    OLE_XSIZE_HIMETRIC width = 0;
+    picture->get_Width(&width);
+    EXPECT_GT(width, 0);
+    ASSERT_EQ(again.typeOf(L"Font"), VT_DISPATCH);
+    Ptr<IFont> font = query<IFont>(again.values[L"Font"].v.pdispVal, IID_IFont);
+    ASSERT_TRUE(font);
+    CY size{}, own{};
+    font->get_Size(&size);
+    Var f = call(control.get(), L"Font");
+    query<IFont>(f.v.pdispVal, IID_IFont)->get_Size(&own);
+    EXPECT_EQ(size.int64, own.int64);
+    EXPECT_NEAR(double(size.int64) / 10000, 11, 1);
+
+    // The classic control keeps its theme as a 16-bit integer.
+    Ptr<IDispatch> classic = newControl(ControlClass::Classic);
+    Bag classicBag;
+    classicBag.values[L"Theme"] = Var(int32_t(1));
+    ASSERT_EQ(loadBag(classic.get(), classicBag), S_OK);
+    Bag classicAgain;
+    ASSERT_EQ(saveBag(classic.get(), classicAgain), S_OK);
+    EXPECT_EQ(classicAgain.values.size(), 1u);
+    EXPECT_EQ(classicAgain.typeOf(L"Theme"), VT_I2);
+}
+
+TEST(BagPersistence, ValuesOfAnotherTypeAreConvertedOrLoggedAndLeftOut) {
+    // A bag that keeps its values as text, as form files do, and one value that reads as
+    // nothing its key can take, one the bag cannot give.
+    Bag saved;
+    saved.values[L"caption"] = Var(L"Text bag");
+    saved.values[L"ShowCustomMenu"] = Var(L"True");
+    saved.values[L"ImageSize"] = Var(L"2");
+    saved.values[L"Theme"] = Var(L"abc");
+    saved.values[L"Font"] = Var(L"Tahoma");
+    saved.failing = {L"UsePermissions"};
+    Ptr<IDispatch> control = newControl(ControlClass::Main);
+    ErrorLog log;
+    ASSERT_EQ(loadBag(control.get(), saved, &log), S_OK);
+    EXPECT_EQ(text(call(control.get(), L"Caption")), L"Text bag");
+    EXPECT_EQ(text(call(control.get(), L"ShowCustomMenu")), L"True");
+    EXPECT_EQ(text(call(control.get(), L"ImageSize")), L"2");
+    const std::vector<std::pair<std::wstring, HRESULT>> expected{
+        {L"Font", errorCode(host::err::TypeMismatch)},
+        {L"Theme", errorCode(host::err::TypeMismatch)},
+        {L"UsePermissions", E_FAIL}};
+    EXPECT_EQ(log.errors, expected);
+
+    // Without an error log the same bag loads the same.
+    Ptr<IDispatch> quiet = newControl(ControlClass::Main);
+    ASSERT_EQ(loadBag(quiet.get(), saved), S_OK);
+    EXPECT_EQ(text(call(quiet.get(), L"Caption")), L"Text bag");
+}
+
 }  // namespace
 }  // namespace corvane::com::test
