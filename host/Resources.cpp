@@ -1,10 +1,13 @@
-// Lookup in the built-in resource table.
+// Lookup of resources: in the DLL the library is built as, else in the built-in table.
 #include "host/Resources.h"
 
 #include <cctype>
 
 #include "host/HostError.h"
 #include "host/Object.h"
+#ifdef _WIN32
+#include "host/win/ModuleResources.h"
+#endif
 
 namespace corvane::host {
 namespace {
@@ -22,6 +25,11 @@ std::string canonicalId(std::string_view id) {
 
 std::span<const unsigned char> findResource(std::string_view type, std::string_view id) {
     const std::string want = canonicalId(id);
+#ifdef _WIN32
+    // The library's own module holds the resources when it is a DLL; a program linked with the
+    // library statically has only the table.
+    if (auto bytes = win::findModuleResource(type, want); bytes.data()) return bytes;
+#endif
     for (const EmbeddedResource* r = embeddedResources(); r->type; ++r) {
         if (sameName(r->type, type) && sameName(canonicalId(r->name), want)) {
             return {r->data, r->size};
