@@ -31,6 +31,8 @@ public:
     // nothing to yield to.
     explicit VERIrazarUravuduz(host::ControlSite* site = nullptr,
                                const host::TextMetrics& metrics = host::fixedTextMetrics());
+    // The control measures with the metrics for as long as it lives, so a temporary will not do.
+    VERIrazarUravuduz(host::ControlSite* site, const host::TextMetrics&& metrics) = delete;
     VERIrazarUravuduz(const VERIrazarUravuduz&) = delete;
     VERIrazarUravuduz& operator=(const VERIrazarUravuduz&) = delete;
     ~VERIrazarUravuduz() override;

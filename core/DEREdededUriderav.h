@@ -37,6 +37,8 @@ public:
     // The site may be null (no container): property-changed notices then go nowhere.
     explicit DEREdededUriderav(host::ControlSite* site = nullptr,
                                const host::TextMetrics& metrics = host::fixedTextMetrics());
+    // The control measures with the metrics for as long as it lives, so a temporary will not do.
+    DEREdededUriderav(host::ControlSite* site, const host::TextMetrics&& metrics) = delete;
     DEREdededUriderav(const DEREdededUriderav&) = delete;
     DEREdededUriderav& operator=(const DEREdededUriderav&) = delete;
     ~DEREdededUriderav() override;

@@ -31,6 +31,7 @@ public:
     static constexpr size_t DefaultCapacity = 4096;
 
     explicit CachedTextMetrics(const TextMetrics& inner, size_t capacity = DefaultCapacity);
+    explicit CachedTextMetrics(const TextMetrics&& inner, size_t capacity = DefaultCapacity) = delete;
 
     TextSize measure(std::string_view text, const FontDesc& font) const override;
 

@@ -73,7 +73,16 @@ Surface::Surface(std::string name, float width, float height, const TextMetrics&
       metrics_(&metrics),
       deferring_(deferringByDefault()) {}
 
-Surface::~Surface() = default;
+Surface::~Surface() {
+    // Nothing is made on the way out: the observers hear of the end, not of a waiting update.
+    // Each leaves the list before it hears, so one that lets go of another (a view of its field
+    // widgets) takes that one off the list before it would be told.
+    while (!observers_.empty()) {
+        SurfaceObserver* o = observers_.front();
+        removeObserver(o);
+        o->surfaceDestroyed();
+    }
+}
 
 Element& Surface::addSingle(const std::string& name, ElementKind kind, ElementProps props) {
     if (hasSingle(name) || hasArray(name)) throw std::logic_error("duplicate element " + name);

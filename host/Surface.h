@@ -37,6 +37,9 @@ public:
     virtual void elementUnloaded(const Element&) {}
     virtual void orderChanged() {}
     virtual void surfaceChanged() {}  // size, back colour, font, background picture, repaint
+    // The surface is being destroyed: an observer still registered lets go of it and of its
+    // elements, which go with it. It is off the list already and reads nothing more of them.
+    virtual void surfaceDestroyed() {}
 
     // Whether the observer must hear of each change as it is made. While one that must is
     // registered, nothing is put off: it would hear of fewer changes, or later. A view, which
@@ -69,8 +72,11 @@ class Surface : public SurfaceUpdates {
 public:
     Surface(std::string name, float width, float height,
             const TextMetrics& metrics = fixedTextMetrics());
+    // The surface measures with the metrics for as long as it lives: a temporary will not do.
+    Surface(std::string name, float width, float height, const TextMetrics&& metrics) = delete;
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
+    // Tells the observers still registered that it goes.
     ~Surface();
 
     const std::string& name() const { return name_; }

@@ -37,7 +37,19 @@ bool WindowServices::destroyWindow(WindowHandle window) {
     if (window == 0 || it == windows_.end()) return false;
     windows_.erase(it);
     rects_.erase(window);
+    windowPresenters_.erase(window);
     if (locked_ == window) locked_ = 0;
+    return true;
+}
+
+bool WindowServices::setWindowMenuPresenter(WindowHandle window,
+                                            std::shared_ptr<MenuPresenter> presenter) {
+    if (!isWindow(window)) return false;
+    if (presenter) {
+        windowPresenters_[window] = std::move(presenter);
+    } else {
+        windowPresenters_.erase(window);
+    }
     return true;
 }
 
@@ -200,10 +212,16 @@ int32_t WindowServices::trackPopupMenu(MenuHandle menu, uint32_t flags, int32_t 
     view->x = x;
     view->y = y;
     view->flags = flags;
-    if (!presenter_) return 0;
+    // The owner's own presenter is held while it runs: the host code it runs may destroy the
+    // window, and the presenter with it.
+    auto own = windowPresenters_.find(owner);
+    const std::shared_ptr<MenuPresenter> held =
+        own != windowPresenters_.end() ? own->second : nullptr;
+    MenuPresenter* presenter = held ? held.get() : presenter_;
+    if (!presenter) return 0;
     // The answer is checked against the menu as it was shown: the presenter may run host code
     // that changes or destroys menus before it returns.
-    const int32_t chosen = presenter_->present(*view);
+    const int32_t chosen = presenter->present(*view);
     return chosen != 0 && offers(view->entries, chosen) ? chosen : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,10 @@ public:
     // The presenter menus are shown through; without one every menu is dismissed. Not owned.
     void setMenuPresenter(MenuPresenter* presenter) { presenter_ = presenter; }
     MenuPresenter* menuPresenter() const { return presenter_; }
+    // The presenter of the menus a window owns, in place of the one above; held while the window
+    // exists (and while it shows a menu), let go of when it is destroyed or given null. False for
+    // a window that does not exist.
+    bool setWindowMenuPresenter(WindowHandle window, std::shared_ptr<MenuPresenter> presenter);
 
 private:
     struct Item {
@@ -138,6 +143,7 @@ private:
     std::map<MenuHandle, Menu> menus_;
     MenuHandle nextMenu_ = 0x00400010;
     MenuPresenter* presenter_ = nullptr;
+    std::map<WindowHandle, std::shared_ptr<MenuPresenter>> windowPresenters_;
 };
 
 }  // namespace corvane::host

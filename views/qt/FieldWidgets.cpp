@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 
 #include <cmath>
@@ -24,6 +25,19 @@ using host::Element;
 using host::ElementKind;
 
 namespace {
+
+// A progress bar drawn as a rendered picture of the surface draws it, not in the style's colours,
+// so the window and its PNG show the same bar.
+class ProgressField : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        SurfacePainter::paintProgressBar(p, rect(), minimum(), maximum(), value());
+    }
+};
 
 // ---- Conversions -----------------------------------------------------------------------------
 
@@ -118,13 +132,13 @@ private:
 }  // namespace
 
 FieldWidgets::FieldWidgets(host::Surface& surface, QWidget& parent)
-    : surface_(surface), parent_(parent) {
-    surface_.addObserver(this);
-    for (const Element* e : surface_.order()) elementLoaded(*e);
+    : surface_(&surface), parent_(parent) {
+    surface_->addObserver(this);
+    for (const Element* e : surface_->order()) elementLoaded(*e);
 }
 
 FieldWidgets::~FieldWidgets() {
-    surface_.removeObserver(this);
+    if (surface_) surface_->removeObserver(this);
     for (auto& [element, widget] : widgets_) delete widget;
 }
 
@@ -149,9 +163,10 @@ QWidget* FieldWidgets::widgetFor(const Element& element) const {
 }
 
 Element* FieldWidgets::find(const std::string& name, int16_t index) const {
-    if (index < 0) return surface_.hasSingle(name) ? &surface_.single(name) : nullptr;
-    if (!surface_.hasArray(name)) return nullptr;
-    host::ElementArray& a = surface_.array(name);
+    if (!surface_) return nullptr;
+    if (index < 0) return surface_->hasSingle(name) ? &surface_->single(name) : nullptr;
+    if (!surface_->hasArray(name)) return nullptr;
+    host::ElementArray& a = surface_->array(name);
     return a.exists(index) ? &a[index] : nullptr;
 }
 
@@ -163,8 +178,8 @@ QWidget* FieldWidgets::create(const Element& e) {
     // never receives a stale action. A refused input puts the widget back in step. A layout the
     // control put off is made before the widgets are looked through: it may take this one away.
     auto deliver = [this](QWidget* w, auto&& act) {
-        if (syncing_) return;
-        surface_.settle();
+        if (syncing_ || !surface_) return;
+        surface_->settle();
         for (const auto& [element, widget] : widgets_) {
             if (widget != w) continue;
             const std::string name = element->name();
@@ -185,7 +200,7 @@ QWidget* FieldWidgets::create(const Element& e) {
             auto* edit = new QLineEdit(&parent_);
             QObject::connect(
                 edit, &QLineEdit::textEdited, edit, [this, edit, deliver](const QString& text) {
-                    deliver(edit, [&](Element& t) { surface_.userType(t, toUtf8(text)); });
+                    deliver(edit, [&](Element& t) { surface_->userType(t, toUtf8(text)); });
                 });
             return edit;
         }
@@ -193,7 +208,7 @@ QWidget* FieldWidgets::create(const Element& e) {
             auto* combo = new QComboBox(&parent_);
             QObject::connect(combo, &QComboBox::activated, combo,
                              [this, combo, deliver](int entry) {
-                                 deliver(combo, [&](Element& t) { surface_.userPick(t, entry); });
+                                 deliver(combo, [&](Element& t) { surface_->userPick(t, entry); });
                              });
             return combo;
         }
@@ -206,7 +221,7 @@ QWidget* FieldWidgets::create(const Element& e) {
                                  deliver(edit, [&](Element& t) { t.setDate(fromQDate(date)); });
                              });
             auto closeUp = [this, edit, deliver](const QDate& date) {
-                deliver(edit, [&](Element& t) { surface_.userCloseUp(t, fromQDate(date)); });
+                deliver(edit, [&](Element& t) { surface_->userCloseUp(t, fromQDate(date)); });
             };
             QCalendarWidget* calendar = edit->calendarWidget();
             QObject::connect(calendar, &QCalendarWidget::clicked, edit, closeUp);
@@ -214,7 +229,7 @@ QWidget* FieldWidgets::create(const Element& e) {
             return edit;
         }
         case ElementKind::ProgressBar: {
-            auto* bar = new QProgressBar(&parent_);
+            auto* bar = new ProgressField(&parent_);
             bar->setTextVisible(false);
             return bar;
         }
@@ -315,6 +330,16 @@ void FieldWidgets::elementUnloaded(const Element& e) {
     widgets_.erase(it);
     w->hide();
     w->deleteLater();
+}
+
+// The widgets stay until the event loop takes them, as an unload's do, and take no more input.
+void FieldWidgets::surfaceDestroyed() {
+    surface_ = nullptr;
+    for (auto& [element, widget] : widgets_) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    widgets_.clear();
 }
 
 // The surface's font and a repaint reach every field.

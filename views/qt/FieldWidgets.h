@@ -40,6 +40,8 @@ public:
     void elementLoaded(const host::Element& e) override;
     void elementUnloaded(const host::Element& e) override;
     void surfaceChanged() override;
+    // The widgets go; the object stays, empty, until its owner lets go of it.
+    void surfaceDestroyed() override;
     // The widgets follow the scene as it stands: a layout put off reaches them when it is made.
     bool followsEveryChange() const override { return false; }
 
@@ -51,7 +53,8 @@ private:
     // The element a widget's user action goes to, looked up again since it may be gone.
     host::Element* find(const std::string& name, int16_t index) const;
 
-    host::Surface& surface_;
+    // Null once the surface has gone.
+    host::Surface* surface_;
     QWidget& parent_;
     std::unordered_map<const host::Element*, QWidget*> widgets_;
     // Set while the scene is copied into a widget, whose signals then are not the user's.

@@ -137,16 +137,6 @@ void paintDatePicker(QPainter& p, const Element& e, const QRect& r) {
     paintFieldText(p, paintDropButton(p, inner), e, fromUtf8(e.dateText()));
 }
 
-void paintProgressBar(QPainter& p, const Element& e, const QRect& r) {
-    QRect inner = paintFieldFrame(p, r, progressBorder, progressTrough);
-    if (!inner.isValid()) return;
-    double span = double(e.max()) - double(e.min());
-    double fraction = span > 0 ? (double(e.value()) - double(e.min())) / span : 0;
-    fraction = std::clamp(fraction, 0.0, 1.0);
-    int filled = int(host::roundHalfEven(inner.width() * fraction));
-    if (filled > 0)
-        p.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()), progressFill);
-}
 
 void paintList(QPainter& p, const Element& e, const QRect& r) {
     QRect inner = paintFieldFrame(p, r, fieldBorder, fieldBack);
@@ -224,6 +214,18 @@ QRect SurfacePainter::pixelRect(const Element& e) {
     return pixelRect(e.left(), e.top(), e.width(), e.height());
 }
 
+void SurfacePainter::paintProgressBar(QPainter& p, const QRect& r, double minimum,
+                                      double maximum, double value) {
+    QRect inner = paintFieldFrame(p, r, progressBorder, progressTrough);
+    if (!inner.isValid()) return;
+    double span = maximum - minimum;
+    double fraction = span > 0 ? (value - minimum) / span : 0;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    int filled = int(host::roundHalfEven(inner.width() * fraction));
+    if (filled > 0)
+        p.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()), progressFill);
+}
+
 QImage SurfacePainter::imageOf(const host::Picture& picture) {
     // Picture pixels are 0xAARRGGBB words, which is QImage's ARGB32 layout on every platform.
     return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(),
@@ -262,7 +264,7 @@ void SurfacePainter::paintElement(QPainter& p, const Element& e) const {
             paintComboBox(p, e, r);
             break;
         case ElementKind::ProgressBar:
-            paintProgressBar(p, e, r);
+            paintProgressBar(p, r, e.min(), e.max(), e.value());
             break;
         case ElementKind::DatePicker:
             paintDatePicker(p, e, r);

@@ -44,6 +44,10 @@ public:
     void paintBackground(QPainter& p) const;
     void paintElement(QPainter& p, const host::Element& e) const;
 
+    // A progress bar's box filled for its value, as a picture and a live window both draw it.
+    static void paintProgressBar(QPainter& p, const QRect& r, double minimum, double maximum,
+                                 double value);
+
 private:
     const host::Surface& surface_;
     bool drawFields_ = true;

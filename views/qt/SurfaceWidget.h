@@ -44,8 +44,8 @@ public:
     explicit SurfaceWidget(QWidget* parent = nullptr);
     ~SurfaceWidget() override;
 
-    // Shows the surface, or nothing; the widget lets go of the surface it showed before. The
-    // surface must outlive the widget or be taken away first.
+    // Shows the surface, or nothing; the widget lets go of the surface it showed before, and of
+    // a surface that is destroyed while it shows it, showing nothing from then on.
     void setSurface(host::Surface* surface);
     host::Surface* surface() const { return surface_; }
 
@@ -74,6 +74,7 @@ public:
     void elementUnloaded(const host::Element& e) override;
     void orderChanged() override;
     void surfaceChanged() override;
+    void surfaceDestroyed() override { setSurface(nullptr); }
     // The widget paints the scene as it stands when it paints, so a layout the control puts off
     // is made when the paint it schedules comes (or when the pointer or a tooltip reads the scene
     // first).
