@@ -18,6 +18,10 @@ set(CORVANE_VERSION_STRING ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${C
 set(CORVANE_GENERATED_INCLUDE ${PROJECT_BINARY_DIR}/include)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/Version.h.in
                ${CORVANE_GENERATED_INCLUDE}/corvane/Version.h @ONLY)
+# The pkg-config files name their prefix relative to their own folder, so an installed tree can
+# move.
+file(RELATIVE_PATH CORVANE_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" CORVANE_PC_PREFIX "${CORVANE_PC_PREFIX}")
 
 # Applies to each public library: its name, its headers, its place in the build folder (apart
 # from the internal archives of the same name) and, when shared, its SONAME and exports.
@@ -97,8 +101,5 @@ if(BUILD_SHARED_LIBS)
 else()
     set(CORVANE_PC_PRIVATE "Requires.private: libpng icu-uc icu-i18n libgif")
 endif()
-# The files name their prefix relative to their own folder, so an installed tree can move.
-file(RELATIVE_PATH CORVANE_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
-string(REGEX REPLACE "/$" "" CORVANE_PC_PREFIX "${CORVANE_PC_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/corvane.pc.in ${PROJECT_BINARY_DIR}/corvane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/corvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

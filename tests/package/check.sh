@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a Corvane build folder into a scratch prefix and builds programs outside the project
 # against what was installed: the consumer project through find_package(Corvane), the same
-# program through pkg-config, and the Qt example when the package has the widgets. A shared
+# program through pkg-config, and with the widgets a Qt consumer and the Qt example. A shared
 # build's libraries must export the public API and nothing of the internals.
 #   check.sh BUILD-DIR WORK-DIR
 set -euo pipefail
@@ -22,7 +22,7 @@ libdir=$(dirname "$libdir")
 # Only the public namespaces may cross a shared library's boundary.
 if [ -e "$libdir/libcorvane.so" ]; then
     for lib in "$libdir"/libcorvane*.so; do
-        leaked=$(nm -D --defined-only -C "$lib" | grep -E 'corvane::(host|core|classic|layout|theme|chrome|view|cli)::|nlohmann' || true)
+        leaked=$(nm -D --defined-only -C "$lib" | grep -E 'corvane::(host|core|classic|layout|theme|chrome|views|cli|docgen|idlgen)::|nlohmann' || true)
         if [ -n "$leaked" ]; then
             echo "$lib exports internal symbols:" >&2
             echo "$leaked" | head -20 >&2
@@ -43,6 +43,21 @@ cmake -S "$here/consumer" -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$work/consumer"
 "$work/consumer/consumer" "$work/scratch"
+if [ -x "$work/consumer/qt_consumer" ]; then
+    "$work/consumer/qt_consumer"
+elif [ -e "$libdir/pkgconfig/corvane-qt.pc" ]; then
+    echo "the package has the Qt widgets but the consumer did not find them" >&2
+    exit 1
+fi
+
+# The Qt example application, built on its own against the package as an application's
+# developer builds it (its CMake file finds the package when it is the top-level project).
+example=$source_dir/examples/qt-app
+if [ -e "$libdir/pkgconfig/corvane-qt.pc" ] && grep -qs '^project(' "$example/CMakeLists.txt"; then
+    cmake -S "$example" -B "$work/qt-app" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+    cmake --build "$work/qt-app"
+fi
 
 # The same program through pkg-config, as a build without CMake links it.
 pc_flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config "${pc_static[@]}" --cflags --libs corvane)
