@@ -213,27 +213,30 @@ TEST_F(Dll, RefusedRequestsGiveTheirCodesAndNoObject) {
 TEST_F(Dll, FactoriesObjectsAndLocksKeepTheLibraryLoaded) {
     ASSERT_EQ(library().canUnloadNow(), S_OK);
     IClassFactory* factory = nullptr;
-    ASSERT_EQ(
-        library().getClassObject(mainClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-        S_OK);
+    auto getFactory = [&](REFCLSID clsid) {
+        return library().getClassObject(clsid, IID_IClassFactory,
+                                        reinterpret_cast<void**>(&factory));
+    };
+    ASSERT_EQ(getFactory(mainClass), S_OK);
     EXPECT_EQ(library().canUnloadNow(), S_FALSE) << "a live factory";
 
     IUnknown* object = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)),
               S_OK);
+    factory->Release();
+    EXPECT_EQ(library().canUnloadNow(), S_FALSE) << "a live object";
+    object->Release();
+    EXPECT_EQ(library().canUnloadNow(), S_OK) << "the object gone";
+
+    ASSERT_EQ(getFactory(mainClass), S_OK);
     EXPECT_EQ(factory->LockServer(TRUE), S_OK);
     factory->Release();
-    EXPECT_EQ(library().canUnloadNow(), S_FALSE) << "a live object and a lock";
-    object->Release();
     EXPECT_EQ(library().canUnloadNow(), S_FALSE) << "a lock whose factory is gone";
-
     // Unlocking needs no factory of its own: any of the library's does.
-    ASSERT_EQ(library().getClassObject(classicClass, IID_IClassFactory,
-                                       reinterpret_cast<void**>(&factory)),
-              S_OK);
+    ASSERT_EQ(getFactory(classicClass), S_OK);
     EXPECT_EQ(factory->LockServer(FALSE), S_OK);
     factory->Release();
-    EXPECT_EQ(library().canUnloadNow(), S_OK);
+    EXPECT_EQ(library().canUnloadNow(), S_OK) << "the lock released";
 }
 
 // ---- Pictures from the module -------------------------------------------------------------
