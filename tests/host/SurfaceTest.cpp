@@ -393,6 +393,38 @@ TEST_F(SurfaceTest, ObserverMayRemoveAnotherWhileBeingTold) {
     surface.removeObserver(&remover);
 }
 
+// An observer still registered when the surface goes hears of it once, after it is off the list,
+// so one that lets go of another (a view of its field widgets) spares it the notice.
+TEST(SurfaceEnd, ObserversStillRegisteredHearOfTheEnd) {
+    struct Watcher : SurfaceObserver {
+        int ends = 0;
+        Watcher* owned = nullptr;  // let go of, as a view lets go of its field widgets
+        Surface* surface = nullptr;
+        void surfaceDestroyed() override {
+            ++ends;
+            if (owned) {
+                surface->removeObserver(owned);
+                owned = nullptr;
+            }
+        }
+    };
+    Watcher first, second, gone, spared;
+    {
+        Surface s("s", 600, 400);
+        first.owned = &spared;
+        first.surface = &s;
+        s.addObserver(&first);
+        s.addObserver(&spared);
+        s.addObserver(&gone);
+        s.addObserver(&second);
+        s.removeObserver(&gone);
+    }
+    EXPECT_EQ(first.ends, 1);
+    EXPECT_EQ(second.ends, 1);
+    EXPECT_EQ(gone.ends, 0);
+    EXPECT_EQ(spared.ends, 0);
+}
+
 TEST_F(SurfaceTest, SurfacePropertiesNotifyOnlyOnChange) {
     Counter counter;
     surface.addObserver(&counter);

@@ -2,6 +2,8 @@
 // through a presenter, and the scripted presenter's choices.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/ScriptedMenuPresenter.h"
 #include "host/WindowServices.h"
 
@@ -246,6 +248,52 @@ TEST(WindowServices, PresenterMayDestroyTheMenuWhileItIsShown) {
     ws.setMenuPresenter(&p);
     EXPECT_EQ(ws.trackPopupMenu(m.top, 0, 0, 0, ws.createWindow()), 3);
     EXPECT_EQ(ws.menuCount(), 0u);
+}
+
+// A window's own presenter shows the menus it owns; the process-wide one the others. The window
+// holds its presenter until it is destroyed, even when that happens while the menu is shown.
+TEST(WindowServices, WindowPresenterShowsTheMenusOfItsWindow) {
+    WindowServices ws;
+    SampleMenu m(ws);
+    FixedPresenter shared;
+    shared.answer = 1;
+    ws.setMenuPresenter(&shared);
+    const WindowHandle plain = ws.createWindow();
+    const WindowHandle own = ws.createWindow();
+    auto windowPresenter = std::make_shared<FixedPresenter>();
+    windowPresenter->answer = 3;
+    EXPECT_TRUE(ws.setWindowMenuPresenter(own, windowPresenter));
+    EXPECT_FALSE(ws.setWindowMenuPresenter(0x7777, windowPresenter));
+    const std::weak_ptr<FixedPresenter> held = windowPresenter;
+    windowPresenter.reset();
+
+    EXPECT_EQ(ws.trackPopupMenu(m.top, 0, 0, 0, own), 3);
+    EXPECT_EQ(ws.trackPopupMenu(m.top, 0, 0, 0, plain), 1);
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(held.lock()->seen.size(), 1u);
+    EXPECT_EQ(shared.seen.size(), 1u);
+
+    // Destroying the window lets go of its presenter; its menus then go nowhere.
+    ws.destroyWindow(own);
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(ws.trackPopupMenu(m.top, 0, 0, 0, own), 0);
+
+    // A presenter whose window is destroyed while it shows the menu lives to return.
+    struct Closer : MenuPresenter {
+        WindowServices* ws = nullptr;
+        WindowHandle window = 0;
+        int32_t present(const MenuView&) override {
+            ws->destroyWindow(window);
+            return 1;
+        }
+    };
+    const WindowHandle closing = ws.createWindow();
+    auto closer = std::make_shared<Closer>();
+    closer->ws = &ws;
+    closer->window = closing;
+    ws.setWindowMenuPresenter(closing, std::move(closer));
+    EXPECT_EQ(ws.trackPopupMenu(m.top, 0, 0, 0, closing), 1);
+    EXPECT_FALSE(ws.isWindow(closing));
 }
 
 TEST(ScriptedMenuPresenter, ChoosesByCaptionAndRecordsMenus) {

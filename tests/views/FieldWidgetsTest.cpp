@@ -17,6 +17,7 @@
 
 #include "host/Dates.h"
 #include "host/Surface.h"
+#include "views/qt/PngRenderer.h"
 #include "views/qt/SurfaceWidget.h"
 
 namespace corvane::views {
@@ -241,6 +242,53 @@ TEST_F(FieldWidgetsTest, InputToAFieldAWaitingLayoutTakesAwayGoesNowhere) {
     EXPECT_FALSE(boxes.exists(1));
     EXPECT_TRUE(got_.empty());
     surface_.dropDeferredUpdate();
+}
+
+}  // namespace
+}  // namespace corvane::views
+
+namespace corvane::views {
+namespace {
+
+// The window shows a progress bar as its PNG does: the live widget paints the same pixels as the
+// renderer, at no value, part way and full.
+TEST_F(FieldWidgetsTest, LiveProgressBarDrawsAsTheRendererDoes) {
+    host::Element& bar = surface_.array("progBar")[0];
+    bar.setMax(10);
+    for (float value : {0.0f, 3.0f, 10.0f}) {
+        SCOPED_TRACE(value);
+        bar.setValue(value);
+        auto* live = widgetOf<QProgressBar>("progBar", 0);
+        ASSERT_NE(live, nullptr);
+        const QImage shown = live->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage rendered = renderSurface(surface_)
+                                    .copy(SurfacePainter::pixelRect(bar))
+                                    .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), rendered.size());
+        EXPECT_EQ(shown, rendered);
+    }
+}
+
+// A surface that goes while the widget shows it takes its field widgets along; the widget shows
+// nothing and paints without it.
+TEST(SurfaceGone, WidgetLetsGoOfASurfaceDestroyedUnderIt) {
+    SurfaceWidget widget;
+    QPointer<QWidget> field;
+    {
+        host::Surface surface("Gone", tw(300), tw(60));
+        surface.addArray("txtBox", ElementKind::TextBox, box(10, 10, 100, 21));
+        widget.setSurface(&surface);
+        widget.resize(300, 60);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        field = widget.fields()->widgetFor(surface.array("txtBox")[0]);
+        ASSERT_NE(field, nullptr);
+    }
+    EXPECT_EQ(widget.surface(), nullptr);
+    EXPECT_EQ(widget.fields(), nullptr);
+    widget.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field.isNull() || !field->isVisible());
 }
 
 }  // namespace
