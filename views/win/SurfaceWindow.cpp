@@ -81,6 +81,9 @@ int16_t shiftState(WPARAM keys) {
 // ---- The window class and setup --------------------------------------------------------------
 
 SurfaceWindow::SurfaceWindow(HWND parent, const RECT& rect) {
+    // Before the tooltip and field controls make fonts of their own: a face added later would
+    // not be drawn for a description GDI has already resolved.
+    GdiFonts::addHostFontFiles();
     HINSTANCE instance = moduleInstance();
     static const ATOM atom = [instance] {
         WNDCLASSEXW wc{};

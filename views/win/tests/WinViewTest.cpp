@@ -135,6 +135,14 @@ Resize
     void send(UINT message, WPARAM keys, POINT p) {
         ::SendMessageW(window_.hwnd(), message, keys, at(p.x, p.y));
     }
+    // A click on tab k, as the user makes it.
+    void clickTab(int16_t k) {
+        surface().setDoubleClickMs(-1);
+        const POINT p = centre(member("TabMouse", k));
+        send(WM_MOUSEMOVE, 0, p);
+        send(WM_LBUTTONDOWN, MK_LBUTTON, p);
+        send(WM_LBUTTONUP, 0, p);
+    }
 
 private:
     std::ostringstream out_;
@@ -448,9 +456,9 @@ TEST(LiveRibbon, HoverRepaintsOnlyItsDamage) {
 TEST(LiveRibbon, PaintMessagesShowTheSceneAfterChanges) {
     LiveRibbon ribbon;
     // A tab change rebuilds the body; the window's own paint messages bring it up to date.
-    ribbon.run(
-        "? TabActivate \"ins\"\n? TabActivate \"home\"\nAddButton \"copy\", \"clip\", \"Copy\", "
-        "\"b\", False, \"\", False\n");
+    ribbon.clickTab(1);
+    ribbon.clickTab(0);
+    ribbon.run("AddButton \"copy\", \"clip\", \"Copy\", \"b\", False, \"\", False\n");
     pump();
     EXPECT_TRUE(ribbon.window().damage().empty());
     expectShowsScene(ribbon);
@@ -532,6 +540,36 @@ TEST(LiveRibbon, FieldsFollowTheScene) {
     ::GetWindowTextW(date, text, 64);
     EXPECT_STREQ(text, L"02.01.2025");
     EXPECT_EQ(ribbon.output().find("event"), std::string::npos) << ribbon.output();
+}
+
+// The visible controls are those of the visible field elements, each at its element's place.
+void expectControlsMatchScene(LiveRibbon& ribbon) {
+    pump();  // controls of unloaded elements go once the window handles its messages
+    int visibleControls = 0, visibleFields = 0;
+    for (HWND c = ::GetWindow(ribbon.window().hwnd(), GW_CHILD); c;
+         c = ::GetWindow(c, GW_HWNDNEXT)) {
+        visibleControls += ::IsWindowVisible(c) != FALSE;
+    }
+    for (const Element* e : ribbon.surface().order()) {
+        if (!FieldControls::isFieldKind(e->kind()) || !e->visible()) continue;
+        ++visibleFields;
+        HWND w = ribbon.window().fields()->windowFor(*e);
+        ASSERT_NE(w, nullptr) << e->name() << " " << e->index();
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_TRUE(sameRect(rectInParent(w), GdiPainter::pixelRect(*e))) << e->name();
+    }
+    EXPECT_EQ(visibleControls, visibleFields);
+}
+
+TEST(LiveRibbon, ControlsComeAndGoWithTheirElements) {
+    LiveRibbon ribbon;
+    expectControlsMatchScene(ribbon);
+    ribbon.clickTab(1);
+    EXPECT_NE(ribbon.output().find("event TabClick \"ins\""), std::string::npos) << ribbon.output();
+    expectControlsMatchScene(ribbon);
+    ribbon.clickTab(0);
+    expectControlsMatchScene(ribbon);
+    EXPECT_EQ(ribbon.output().find("error"), std::string::npos) << ribbon.output();
 }
 
 TEST(LiveRibbon, UserInputOnFieldsReachesTheControl) {
