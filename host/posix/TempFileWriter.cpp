@@ -2,6 +2,7 @@
 #include "host/TempFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +12,20 @@
 
 namespace corvane::host {
 
+// The file its creator made is empty, so it is opened without O_TRUNC and emptied only if it is
+// not: some file systems (ext4) take a file truncated to nothing for one being replaced and
+// start writing its data out at close, which the deletion that follows then waits for.
 TempFileWriter::TempFileWriter(const std::string& path)
-    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW)) {
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW)) {
     if (fd_ < 0) fail("cannot open");
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 ||
+        (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd_, 0) != 0)) {
+        const int code = errno;
+        ::close(fd_);
+        errno = code;
+        fail("cannot open");
+    }
 }
 
 TempFileWriter::~TempFileWriter() {

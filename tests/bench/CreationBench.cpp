@@ -12,9 +12,25 @@
 #include "host/InMemoryForm.h"
 #include "host/PropertyBag.h"
 #include "host/TextMetrics.h"
+#include "theme/ThemeCatalogue.h"
+#include "theme/ThemeLoading.h"
 
 namespace corvane {
 namespace {
+
+// Whether both theme loads of a new main control happen: initialising gives the theme's last
+// slot its picture, and the property defaults give it again after it was taken away.
+bool bothThemeLoadsDone() {
+    host::InMemoryContainer container(std::make_shared<host::InMemoryForm>(12000, 9000));
+    core::DEREdededUriderav control(&container, host::fixedTextMetrics());
+    host::Element& slot =
+        theme::designElement(control.surface(), theme::themeSlots().back().element);
+    control.Initialize();
+    if (!slot.picture()) return false;
+    slot.setPicture(nullptr);
+    control.InitProperties();
+    return slot.picture() != nullptr;
+}
 
 template <class Control>
 void placeOnAForm(benchmark::State& state, const host::PropertyBag* saved) {
@@ -37,6 +53,10 @@ void placeOnAForm(benchmark::State& state, const host::PropertyBag* saved) {
 }
 
 void BM_NewControlOnAForm(benchmark::State& state) {
+    if (!bothThemeLoadsDone()) {
+        state.SkipWithError("a new control did not load its theme twice");
+        return;
+    }
     placeOnAForm<core::DEREdededUriderav>(state, nullptr);
 }
 

@@ -16,6 +16,7 @@
 
 #include "ScratchFolder.h"
 #include "host/HostError.h"
+#include "host/TempFileWriter.h"
 #include "host/TempFiles.h"
 
 using namespace corvane::host;
@@ -184,6 +185,23 @@ TEST(TempFiles, WriteReadRemoveRoundTrip) {
     EXPECT_EQ(modeOf(path), 0600u) << "rewriting keeps the private mode";
 #endif
     removeFile(path);
+    EXPECT_FALSE(fileExists(path));
+}
+
+// The writer fills the file its creator made; a name that holds more bytes than it writes is
+// emptied first, and a name that is not there is not created.
+TEST(TempFiles, WriterLeavesOnlyItsBytesInAnExistingFile) {
+    ScratchFolder scratch;
+    const std::string path = createUniqueFile(scratch.path(), "w");
+    writeFile(path, std::string_view("a longer text than the writer's"));
+    {
+        TempFileWriter writer(path);
+        writer.writeAll({'G', 'I', 'F'});
+        writer.close();
+    }
+    EXPECT_EQ(readTextFile(path), "GIF");
+    removeFile(path);
+    EXPECT_EQ(errorNumber([&] { TempFileWriter writer(path); }), err::FileAccess);
     EXPECT_FALSE(fileExists(path));
 }
 
