@@ -53,10 +53,12 @@ fi
 # The Qt example application, built on its own against the package as an application's
 # developer builds it (its CMake file finds the package when it is the top-level project).
 example=$source_dir/examples/qt-app
-if [ -e "$libdir/pkgconfig/corvane-qt.pc" ] && grep -qs '^project(' "$example/CMakeLists.txt"; then
+if [ -e "$libdir/pkgconfig/corvane-qt.pc" ] && grep -qs '^ *project(' "$example/CMakeLists.txt"; then
     cmake -S "$example" -B "$work/qt-app" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     cmake --build "$work/qt-app"
+    "$work/qt-app/corvane-writer" --screenshot "$work/qt-app.png"
+    [ -s "$work/qt-app.png" ] || { echo "the Qt example drew no window" >&2; exit 1; }
 fi
 
 # The same program through pkg-config, as a build without CMake links it.
