@@ -211,7 +211,6 @@ struct Client {
         spy = ComRef<Spy>::adopt(new Spy(made));
         control = ComRef<IDispatch>::share(spy.get());
         auto info = made.query<IProvideClassInfo2>(IID_IProvideClassInfo2);
-        IID events{};
         if (info && SUCCEEDED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events))) {
             sink = EventSink::create(events);
             connected = sink->advise(made.get());
@@ -231,6 +230,7 @@ struct Client {
 
     ComRef<Spy> spy;
     ComRef<IDispatch> control;
+    IID events{};
     ComRef<EventSink> sink;
     bool connected = false;
     ImageList images = makeImageList({L"open", L"save"});
@@ -1053,6 +1053,11 @@ class EveryMember : public ::testing::TestWithParam<Control> {};
 TEST_P(EveryMember, IsFoundByNameWithItsDispatchId) {
     Client c(GetParam().progId);
     ASSERT_TRUE(c.control) << "the class is not registered";
+    // The class names the table's event interface as its default source, and a sink connects.
+    wchar_t events[40] = {};
+    ::StringFromGUID2(c.events, events, 40);
+    EXPECT_EQ(narrow(events), "{" + GetParam().table().eventAttributes.uuid + "}");
+    EXPECT_TRUE(c.connected);
     for (const host::MemberInfo& m : GetParam().table().members) {
         std::wstring name = widen(m.name);
         LPOLESTR names[] = {name.data()};
