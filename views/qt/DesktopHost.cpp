@@ -29,7 +29,7 @@ DesktopHost::DesktopHost(QWidget* parent)
       grip_(new QSizeGrip(this)),
       form_(std::make_shared<QtForm>(*this)),
       container_(form_),
-      menus_(this) {
+      menus_(std::make_shared<QtMenuPresenter>(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -45,6 +45,7 @@ DesktopHost::DesktopHost(QWidget* parent)
     grip_->raise();
 
     surfaceWidget_->setLockWindow(&host::WindowServices::shared(), form_->hwnd());
+    host::WindowServices::shared().setWindowMenuPresenter(form_->hwnd(), menus_);
     container_.setLogSink([this](const std::string& line) { appendLog(line); });
     container_.setEventHandler([this](std::string_view name, const host::Args&) {
         QtContainer::applyWindowRequest(*form_, name);
@@ -126,20 +127,13 @@ int runDesktopWindow(host::Surface& surface, const std::function<void(DesktopHos
     }
     int code = 0;
     {
-        host::WindowServices& services = host::WindowServices::shared();
         DesktopHost window;
         window.setSurface(&surface);
-        // Put back what the run changed however it ends.
+        // The window lets go of the surface however the run ends.
         struct Restore {
-            host::WindowServices& services;
-            host::MenuPresenter* presenter;
             DesktopHost& window;
-            ~Restore() {
-                services.setMenuPresenter(presenter);
-                window.setSurface(nullptr);
-            }
-        } restore{services, services.menuPresenter(), window};
-        services.setMenuPresenter(&window.menuPresenter());
+            ~Restore() { window.setSurface(nullptr); }
+        } restore{window};
         if (setup) setup(window);
         if (!window.form()->unloaded()) {
             window.show();

@@ -39,7 +39,8 @@ public:
 
     const std::shared_ptr<QtForm>& form() const { return form_; }
     QtContainer& container() { return container_; }
-    QtMenuPresenter& menuPresenter() { return menus_; }
+    // Shows the menus the window owns, for as long as the form's handle lasts.
+    QtMenuPresenter& menuPresenter() { return *menus_; }
     SurfaceWidget& surfaceWidget() { return *surfaceWidget_; }
     QPlainTextEdit& eventLog() { return *log_; }
 
@@ -56,7 +57,7 @@ private:
     QSizeGrip* grip_;
     std::shared_ptr<QtForm> form_;
     QtContainer container_;
-    QtMenuPresenter menus_;
+    std::shared_ptr<QtMenuPresenter> menus_;
     std::function<void()> resizeHandler_;
 };
 
@@ -73,8 +74,8 @@ bool ensureWidgetApplication();
 // control unloading its form, and returns the event loop's exit code. setup runs once the
 // window exists and before it shows: the caller points the control at window.form() (as host
 // form and ParentForm), routes the control's events into window.container() and sets the resize
-// handler. Menus are shown with QMenu while the window runs; the presenter that was installed
-// before comes back after. The application ensureWidgetApplication made goes when the run ends.
+// handler. The menus the window owns are shown with QMenu while it runs. The application
+// ensureWidgetApplication made goes when the run ends.
 // Throws std::runtime_error when there is no display.
 int runDesktopWindow(host::Surface& surface, const std::function<void(DesktopHost&)>& setup);
 

@@ -15,7 +15,8 @@
 //     its calendar popup, QProgressBar, made when a loaded field first shows, removed on
 //     unload, kept in step with the scene, the user's typing, picking and calendar choice
 //     reported to the surface;
-//   - popup menus shown with QMenu, returning the chosen command id or 0 (QtMenuPresenter);
+//   - popup menus shown with QMenu, returning the chosen command id or 0 (QtMenuPresenter), for
+//     the menus of the window whose presenter it is;
 //   - the host form backed by a real window (QtForm): ScaleWidth, ScaleHeight, Width, Height,
 //     Left, Top, Move, WindowState (minimise, maximise, restore), Caption, Unload, hwnd;
 //   - the control site of a window (QtContainer): event and notice log lines, the host's
@@ -23,7 +24,10 @@
 //   - the desktop host (DesktopHost): a frameless window with the surface on top and the event
 //     log below, resizes running the control's Resize; runDesktopWindow runs a control in it
 //     until it closes (the script runner's --window; ensureWidgetApplication must come before
-//     any text is measured).
+//     any text is measured);
+//   - the ribbon widgets an application embeds (include/corvane/qt/, widgets/): each owns its
+//     control with the metrics, site, form of its window, menu presenter and image list it needs,
+//     runs the lifecycle with the widget's own and offers typed signals and methods.
 #pragma once
 
 #include "views/qt/DesktopHost.h"
