@@ -18,7 +18,10 @@ namespace corvane::com::typelib {
 // with their kind, GUID, version, flags and description; the enumerations' values; every member's
 // name, dispatch id, kind, vtable position, parameters (name, type, in/out, optional, default),
 // result and description; the events' ids and arguments; the coclasses' interfaces and their
-// default and source flags; and that IDispatch, Font and Picture are stdole2's.
+// default and source flags; and that IDispatch, Font and Picture are stdole2's. Of members that
+// share a dispatch id (a property's get and put) only the first one's description is compared:
+// a library gives descriptions by dispatch id.
+// Throws std::runtime_error when the tables' LIBID is not a GUID.
 std::vector<std::string> checkTypeLibrary(ITypeLib* lib, const host::LibraryInfo& library,
                                           const std::vector<const host::InterfaceInfo*>& controls,
                                           SYSKIND syskind);
