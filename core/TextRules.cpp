@@ -64,13 +64,17 @@ struct CaseRules {
     bool plainAscii = false;
 };
 
-// The rules of a locale, built once per thread for each locale name asked for.
+// The rules of a locale, built once per thread for each locale name asked for; the locale asked
+// for last is found without a search.
 const CaseRules& caseRules(std::string_view localeName) {
     thread_local std::map<std::string, std::unique_ptr<CaseRules>, std::less<>> built;
+    thread_local const std::pair<const std::string, std::unique_ptr<CaseRules>>* last = nullptr;
+    if (last && last->first == localeName) return *last->second;
     auto it = built.find(localeName);
     if (it == built.end()) {
         it = built.emplace(std::string(localeName), std::make_unique<CaseRules>(localeName)).first;
     }
+    last = &*it;
     return *it->second;
 }
 

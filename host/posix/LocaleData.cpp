@@ -8,7 +8,11 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace corvane::host {
 namespace {
@@ -33,9 +37,24 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
+// One pass over the environment finds all three variables, each by its first entry as getenv
+// finds it: the rules ask for the locale on every caption they case.
 std::string userLocaleName(const char* categoryVariable) {
-    for (const char* var : {"LC_ALL", categoryVariable, "LANG"}) {
-        const char* value = std::getenv(var);
+    const std::string_view names[] = {"LC_ALL", categoryVariable, "LANG"};
+    const char* values[3] = {};
+    const char first = categoryVariable[0];
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* e = *entry;
+        if (e[0] != 'L' && e[0] != first) continue;  // none of the three
+        for (size_t i = 0; i < 3; ++i) {
+            const size_t n = names[i].size();
+            if (!values[i] && e[0] == names[i][0] && std::strncmp(e, names[i].data(), n) == 0 &&
+                e[n] == '=') {
+                values[i] = e + n + 1;
+            }
+        }
+    }
+    for (const char* value : values) {
         if (value && *value) return value;
     }
     return "C";

@@ -19,7 +19,7 @@ class LocaleEnvironment {
 public:
     explicit LocaleEnvironment(
         std::initializer_list<std::pair<const char*, const char*>> values = {}) {
-        for (const char* var : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LANG"}) {
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
             const char* old = std::getenv(var);
             saved_.push_back({var, old ? std::optional<std::string>(old) : std::nullopt});
             unsetenv(var);
@@ -294,6 +294,10 @@ TEST(TextRulesLocale, LocaleNamesComeFromTheEnvironmentInPosixOrder) {
          "C",
          "C"},
         {"empty values count as unset", {{"LC_ALL", ""}, {"LANG", "fr_FR"}}, "fr_FR", "fr_FR"},
+        {"a longer name is another variable",
+         {{"LANGUAGE", "fr_FR"}, {"LANG", "de_DE"}},
+         "de_DE",
+         "de_DE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
