@@ -7,7 +7,6 @@
 
 #include <olectl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -50,6 +49,7 @@ public:
         if (attr_) info_->ReleaseTypeAttr(attr_);
     }
     const TYPEATTR* operator->() const { return attr_; }
+    const TYPEATTR& get() const { return *attr_; }
     explicit operator bool() const { return attr_ != nullptr; }
 
 private:
@@ -70,6 +70,7 @@ public:
         if (desc_) info_->ReleaseFuncDesc(desc_);
     }
     const FUNCDESC* operator->() const { return desc_; }
+    const FUNCDESC& get() const { return *desc_; }
     explicit operator bool() const { return desc_ != nullptr; }
 
 private:
@@ -503,13 +504,13 @@ private:
         compare(e.name, "description", quoted(doc.doc), quoted(e.attributes->description));
 
         if (e.enumeration) {
-            checkEnum(info, *attr.operator->(), *e.enumeration);
+            checkEnum(info, attr.get(), *e.enumeration);
         } else if (e.kind == TKIND_INTERFACE) {
-            checkDual(info, *attr.operator->(), *e.control);
+            checkDual(info, attr.get(), *e.control);
         } else if (e.kind == TKIND_DISPATCH) {
-            checkEvents(info, *attr.operator->(), *e.control);
+            checkEvents(info, attr.get(), *e.control);
         } else {
-            checkCoclass(info, *attr.operator->(), *e.control);
+            checkCoclass(info, attr.get(), *e.control);
         }
     }
 
@@ -596,8 +597,8 @@ private:
         compare(t.name, "vtable size",
                 std::to_string(attr->cbSizeVft / libraryPointer) + " pointers",
                 std::to_string(7 + t.members.size()) + " pointers");
-        std::vector<std::optional<FuncDesc>> funcs;
-        for (UINT i = 0; i < attr->cFuncs; ++i) funcs.emplace_back(std::in_place, info, i);
+        std::vector<FuncDesc> funcs;
+        for (UINT i = 0; i < attr->cFuncs; ++i) funcs.emplace_back(info, i);
         std::vector<bool> matched(funcs.size(), false);
         std::map<MEMBERID, bool> documented;  // a description reads by dispatch id: the first's
 
@@ -607,9 +608,8 @@ private:
             std::optional<size_t> at;
             std::string foundName;
             for (size_t j = 0; j < funcs.size() && !at; ++j) {
-                if (matched[j] || !*funcs[j] || (*funcs[j])->invkind != invokeKind(m.kind))
-                    continue;
-                foundName = documentation(info, (*funcs[j])->memid).name;
+                if (matched[j] || !funcs[j] || funcs[j]->invkind != invokeKind(m.kind)) continue;
+                foundName = documentation(info, funcs[j]->memid).name;
                 if (::CompareStringOrdinal(wide(foundName).c_str(), -1, wide(m.name).c_str(), -1,
                                            TRUE) == CSTR_EQUAL) {
                     at = j;
@@ -620,7 +620,7 @@ private:
                 continue;
             }
             matched[*at] = true;
-            const FUNCDESC& f = *(*funcs[*at]).operator->();
+            const FUNCDESC& f = funcs[*at].get();
             compare(where, "name", foundName, m.name);
             compare(where, "dispatch id", hex(ULONG(f.memid)), hex(ULONG(m.dispid)));
             const size_t slot = size_t(f.oVft) / pointer, expectedSlot = 7 + i;
@@ -638,8 +638,8 @@ private:
             }
         }
         for (size_t j = 0; j < funcs.size(); ++j) {
-            if (matched[j] || !*funcs[j]) continue;
-            const FUNCDESC& f = *(*funcs[j]).operator->();
+            if (matched[j] || !funcs[j]) continue;
+            const FUNCDESC& f = funcs[j].get();
             differ(t.name + "." + documentation(info, f.memid).name + " (" +
                        invokeKindText(f.invkind) + ")",
                    "member " + hex(ULONG(f.memid)) + " is not in the table");
