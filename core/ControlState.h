@@ -52,12 +52,13 @@ struct TopButtonRecord {
 
 // A list holds records 0 to its counter minus one; the counter is 16-bit, so the 32,768th
 // record cannot be counted. Returns false and leaves list and counter as they were then.
-template <class Record>
-bool appendRecord(std::vector<Record>& list, int16_t& count, Record record) {
+// The record is taken as it is given, moved in or copied, with no copy between.
+template <class Record, class Given>
+bool appendRecord(std::vector<Record>& list, int16_t& count, Given&& record) {
     if (count < 0 || count == std::numeric_limits<int16_t>::max()) return false;
     // The counter is what the rest of the control reads, so the list follows it.
     list.resize(size_t(count));
-    list.push_back(std::move(record));
+    list.push_back(std::forward<Given>(record));
     ++count;
     return true;
 }
@@ -88,13 +89,21 @@ struct ControlState {
     int16_t ImageSize = 0;
     host::Variant parentForm;
 
-    bool appendTab(TabRecord r) { return appendRecord(tabs, tabCount, std::move(r)); }
-    bool appendCategory(CategoryRecord r) {
+    bool appendTab(TabRecord&& r) { return appendRecord(tabs, tabCount, std::move(r)); }
+    bool appendTab(const TabRecord& r) { return appendRecord(tabs, tabCount, r); }
+    bool appendCategory(CategoryRecord&& r) {
         return appendRecord(categories, categoryCount, std::move(r));
     }
-    bool appendItem(ItemRecord r) { return appendRecord(items, itemCount, std::move(r)); }
-    bool appendTopButton(TopButtonRecord r) {
+    bool appendCategory(const CategoryRecord& r) {
+        return appendRecord(categories, categoryCount, r);
+    }
+    bool appendItem(ItemRecord&& r) { return appendRecord(items, itemCount, std::move(r)); }
+    bool appendItem(const ItemRecord& r) { return appendRecord(items, itemCount, r); }
+    bool appendTopButton(TopButtonRecord&& r) {
         return appendRecord(topButtons, topButtonCount, std::move(r));
+    }
+    bool appendTopButton(const TopButtonRecord& r) {
+        return appendRecord(topButtons, topButtonCount, r);
     }
 };
 
