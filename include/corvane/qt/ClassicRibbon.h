@@ -79,8 +79,6 @@ public:
 
     QSize sizeHint() const override;
 
-    struct Private;
-
 signals:
     void mainMenuClicked();
     void menuClicked(const QString& id, const QString& caption);
@@ -97,6 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Private;
     std::unique_ptr<Private> d_;
 };
 

@@ -37,9 +37,9 @@ struct TabAdded {
 };
 
 // The lifecycle: the control is created and given its defaults with the widget, shown and laid
-// out when the widget first shows, told of every size change of its window, saved and loaded on
-// request, and terminated when the widget goes, before or after its window. The form the control
-// moves, sizes and closes is the widget's top-level window.
+// out when the widget first shows, told of every change of its window's width, saved and loaded
+// on request, and terminated when the widget goes, before or after its window. The form the
+// control moves, sizes and closes is the widget's top-level window.
 //
 // Failures: the control deals with most failures of its own steps itself; a call whose arguments
 // do not fit the member (a number beyond 16 bits where it takes one, say) throws Error.
@@ -158,8 +158,6 @@ public:
 
     QSize sizeHint() const override;
 
-    struct Private;
-
 signals:
     // The control's events, with their arguments. A choice from a button's drop-down menu comes
     // as buttonClicked with the entry's key and an empty caption; a dismissed menu as an empty
@@ -188,6 +186,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Private;
     std::unique_ptr<Private> d_;
 };
 
