@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgif-dev libpng-dev libicu-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-wine fonts-dejavu-core
-    xvfb xauth adwaita-icon-theme mingw-w64-tools)
+    xvfb xauth adwaita-icon-theme mingw-w64-tools at-spi2-core python3-pyatspi dbus-daemon)
 JOBS=$(nproc)
 
 # The Windows builds: the mingw-w64 cross compilers and Wine to run their tests. wine64's loader
