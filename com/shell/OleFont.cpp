@@ -3,6 +3,7 @@
 #include "com/shell/OleFont.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -100,8 +101,13 @@ host::FontDesc descOf(IFont* font) {
     return desc;
 }
 
+// True while fontToOle brings a font object up to its host font, so the object's change notices
+// are not taken back into the host font half way through.
+thread_local bool updating = false;
+
 void update(IFont* font, const host::FontDesc& desc) {
     if (descOf(font) == desc) return;
+    updating = true;
     std::wstring name = host::win::widen(desc.name);
     BSTR bstr = ::SysAllocStringLen(name.data(), UINT(name.size()));
     font->put_Name(bstr);
@@ -110,13 +116,74 @@ void update(IFont* font, const host::FontDesc& desc) {
     font->put_Charset(desc.charset);
     font->put_Bold(desc.bold);
     font->put_Italic(desc.italic);
+    updating = false;
+}
+
+// Advised on a font object made from a host font: a change a client makes through the object
+// (font.Size = 14) reaches the host font, as a change through the host font itself would. The
+// sink holds no reference to the font object, which holds the sink's, so no cycle keeps either.
+class ChangeSink final : public IPropertyNotifySink {
+public:
+    ChangeSink(IFont* font, const host::FontRef& target) : font_(font), target_(target) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IPropertyNotifySink) {
+            *out = static_cast<IPropertyNotifySink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(::InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = ::InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return ULONG(left);
+    }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override {
+        if (updating) return S_OK;
+        if (host::FontRef target = target_.lock()) {
+            const host::FontDesc desc = descOf(font_);
+            target->setName(desc.name);
+            target->setSize(desc.size);
+            target->setCharset(desc.charset);
+            target->setBold(desc.bold);
+            target->put("Italic", host::Variant::boolean(desc.italic));
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+
+private:
+    LONG refs_ = 1;
+    IFont* font_;  // the object that calls this sink: it outlives every call
+    std::weak_ptr<host::Font> target_;
+};
+
+// Advises a change sink on the font object; a font object without change notices is still used,
+// its changes then stay in the object.
+void followChanges(IDispatch* dispatch, const host::FontRef& font) {
+    ComPtr<IFont> ole;
+    ComPtr<IConnectionPointContainer> container;
+    ComPtr<IConnectionPoint> point;
+    if (FAILED(dispatch->QueryInterface(IID_IFont, ole.outVoid())) ||
+        FAILED(dispatch->QueryInterface(IID_IConnectionPointContainer, container.outVoid())) ||
+        FAILED(container->FindConnectionPoint(IID_IPropertyNotifySink, point.out()))) {
+        return;
+    }
+    auto* sink = new ChangeSink(ole.get(), font);
+    DWORD cookie = 0;
+    point->Advise(sink, &cookie);
+    sink->Release();
 }
 
 }  // namespace
 
 IDispatch* fontToOle(const host::FontRef& font) {
     if (!font) return nullptr;
-    const host::FontDesc& desc = font->desc();
+    const host::FontDesc desc = font->desc();
     if (IDispatch* known = registry().find(font.get())) {
         ComPtr<IFont> ole;
         if (SUCCEEDED(known->QueryInterface(IID_IFont, ole.outVoid()))) update(ole.get(), desc);
@@ -135,6 +202,7 @@ IDispatch* fontToOle(const host::FontRef& font) {
         !dispatch) {
         throw host::HostError(7, "Out of memory", "ole:font");
     }
+    followChanges(dispatch, font);
     registry().add(dispatch, identityOf(dispatch), font);
     return dispatch;
 }

@@ -383,6 +383,21 @@ TEST(ControlDispatch, OutsideObjectsAreCalledLateBoundAndOursLeaveAsThePlatforms
     // The same font object each time, while it lives.
     Var again = call(control.get(), L"Font");
     EXPECT_EQ(again.v.pdispVal, own.v.pdispVal);
+    // A change made through that object is the control's: it stays when the font is read again.
+    CY bigger{};
+    bigger.int64 = 20 * 10000;
+    ASSERT_EQ(ifont->put_Size(bigger), S_OK);
+    ASSERT_EQ(ifont->put_Bold(TRUE), S_OK);
+    Var changed = call(control.get(), L"Font");
+    ASSERT_EQ(changed.v.vt, VT_DISPATCH);
+    Ptr<IFont> reread = query<IFont>(changed.v.pdispVal, IID_IFont);
+    ASSERT_TRUE(reread);
+    CY now{};
+    BOOL bold = FALSE;
+    reread->get_Size(&now);
+    reread->get_Bold(&bold);
+    EXPECT_NEAR(double(now.int64) / 10000, 20, 0.5);
+    EXPECT_TRUE(bold);
 
     // Our pictures leave as picture objects and come back as themselves.
     auto picture = std::make_shared<host::Picture>(2, 2, std::vector<uint32_t>(4, 0xFF336699u),
