@@ -124,7 +124,7 @@ AccessibleNode quickAccessBar(Surface& s, const RibbonFacts& facts) {
 
 std::optional<AccessibleNode> titleBar(Surface& s, const RibbonFacts& facts) {
     const Element* bar = find(s, "Barra");
-    if (!bar || !bar->visible()) return std::nullopt;
+    if (!bar || !bar->visible() || facts.caption.empty()) return std::nullopt;
     AccessibleNode n;
     n.key = "title";
     n.role = AccessibleRole::TitleBar;

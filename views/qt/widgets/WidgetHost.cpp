@@ -7,12 +7,14 @@
 #include <QIODevice>
 #include <QVBoxLayout>
 
+#include "chrome/Accessibility.h"
 #include "classic/ClassicInterface.h"
 #include "classic/VERIrazarUravuduz.h"
 #include "core/ControlInterface.h"
 #include "core/DEREdededUriderav.h"
 #include "host/PropertyBag.h"
 #include "host/WindowServices.h"
+#include "views/qt/AccessibleRibbon.h"
 #include "views/qt/SurfacePainter.h"
 
 namespace corvane::views {
@@ -36,12 +38,16 @@ WidgetHost::WidgetHost(QWidget& widget, Kind kind)
         lifecycle_ = control.get();
         surface_ = &control->surface();
         table_ = &classic::classicInterface();
+        setAccessibleModel(*surfaceWidget_,
+                           [c = control.get()] { return chrome::accessibleTree(*c); });
         object_ = std::move(control);
     } else {
         auto control = std::make_shared<core::DEREdededUriderav>(this, *metrics_);
         lifecycle_ = control.get();
         surface_ = &control->surface();
         table_ = &core::controlInterface();
+        setAccessibleModel(*surfaceWidget_,
+                           [c = control.get()] { return chrome::accessibleTree(*c); });
         object_ = std::move(control);
     }
     auto* layout = new QVBoxLayout(&widget);

@@ -1,0 +1,199 @@
+// Both ribbon widgets as an assistive tool reads them in the process, through Qt's accessibility
+// API: the tree from the application's window down, roles, names, descriptions and states, the
+// real field widgets, and press actions raising the widgets' signals.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/qt/ClassicRibbon.h"
+#include "corvane/qt/Ribbon.h"
+
+namespace corvane::qt {
+namespace {
+
+// Every interface under the root, depth first, with its depth.
+void walk(QAccessibleInterface* iface, int depth,
+          const std::function<void(QAccessibleInterface*, int)>& visit) {
+    visit(iface, depth);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        EXPECT_NE(child, nullptr) << "child " << i << " of "
+                                  << iface->text(QAccessible::Name).toStdString();
+        if (!child) continue;
+        EXPECT_EQ(iface->indexOfChild(child), i);
+        walk(child, depth + 1, visit);
+    }
+}
+
+QAccessibleInterface* named(QWidget& top, QAccessible::Role role, const QString& name) {
+    QAccessibleInterface* found = nullptr;
+    walk(QAccessible::queryAccessibleInterface(&top), 0, [&](QAccessibleInterface* i, int) {
+        if (!found && i->role() == role && i->text(QAccessible::Name) == name) found = i;
+    });
+    return found;
+}
+
+void press(QAccessibleInterface* iface) {
+    ASSERT_NE(iface, nullptr);
+    QAccessibleActionInterface* action = iface->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+}
+
+class AccessibleRibbon : public ::testing::Test {
+protected:
+    AccessibleRibbon() {
+        window.resize(900, 300);
+        auto* layout = new QVBoxLayout(&window);
+        ribbon = new Ribbon(&window);
+        layout->addWidget(ribbon);
+        layout->addStretch();
+        ribbon->setCaption("Report - Writer");
+        ribbon->addTab("home", "Home");
+        ribbon->addTab("insert", "Insert");
+        ribbon->addTab("review", "Review");
+        ribbon->tabHide("review");
+        ribbon->addCat("grpClip", "home", "Clipboard", true, "More clipboard options");
+        ribbon->addButton("paste", "grpClip", "paste special", {}, true, "Paste with options",
+                          true);
+        ribbon->addButtonMenu("paste", "paste_text", "Text only");
+        ribbon->addButton("copy", "grpClip", "Copy", {});
+        ribbon->addTextBox("find", "grpClip", "Find", "Find text", "txtFind", 1200);
+        ribbon->addCat("grpTable", "insert", "Tables");
+        ribbon->addButton("table", "grpTable", "Table", {});
+        ribbon->refresh();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget window;
+    Ribbon* ribbon;
+};
+
+TEST_F(AccessibleRibbon, TheTreeShowsTabsCategoriesButtonsAndFieldsWithRolesAndNames) {
+    std::vector<std::string> lines;
+    QAccessibleInterface* root = named(window, QAccessible::Pane, "Ribbon");
+    ASSERT_NE(root, nullptr);
+    walk(root, 0, [&](QAccessibleInterface* i, int depth) {
+        lines.push_back(std::string(size_t(depth) * 2, ' ') + std::to_string(int(i->role())) + " " +
+                        i->text(QAccessible::Name).toStdString());
+    });
+    auto line = [](int depth, QAccessible::Role role, const char* name) {
+        return std::string(size_t(depth) * 2, ' ') + std::to_string(int(role)) + " " + name;
+    };
+    const std::vector<std::string> expected{
+        line(0, QAccessible::Pane, "Ribbon"),
+        line(1, QAccessible::Button, "Application menu"),
+        line(1, QAccessible::TitleBar, "Report - Writer"),
+        line(1, QAccessible::Button, "Minimise"),
+        line(1, QAccessible::Button, "Maximise"),
+        line(1, QAccessible::Button, "Close"),
+        line(1, QAccessible::PageTabList, "Ribbon tabs"),
+        line(2, QAccessible::PageTab, "Home"),
+        line(2, QAccessible::PageTab, "Insert"),
+        line(2, QAccessible::PageTab, "Review"),
+        line(1, QAccessible::Pane, "Home"),
+        line(2, QAccessible::Grouping, "Clipboard"),
+        line(3, QAccessible::Button, "Paste Special"),
+        line(3, QAccessible::Button, "Copy"),
+        line(3, QAccessible::EditableText, "Find"),
+        line(3, QAccessible::Button, "Clipboard options"),
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(AccessibleRibbon, StatesDescriptionsAndTheRealFieldWidget) {
+    QAccessibleInterface* home = named(window, QAccessible::PageTab, "Home");
+    QAccessibleInterface* insert = named(window, QAccessible::PageTab, "Insert");
+    QAccessibleInterface* review = named(window, QAccessible::PageTab, "Review");
+    ASSERT_TRUE(home && insert && review);
+    // Selected, not just focused, as a tab bar would report it.
+    EXPECT_TRUE(home->state().selected);
+    EXPECT_FALSE(insert->state().selected);
+    EXPECT_TRUE(review->state().disabled);
+    EXPECT_TRUE(review->actionInterface()->actionNames().isEmpty());
+
+    QAccessibleInterface* paste = named(window, QAccessible::Button, "Paste Special");
+    ASSERT_NE(paste, nullptr);
+    EXPECT_TRUE(paste->state().hasPopup);
+    EXPECT_EQ(paste->text(QAccessible::Description), "Paste with options");
+    EXPECT_FALSE(named(window, QAccessible::Button, "Copy")->state().hasPopup);
+    // Its rectangle is where it is drawn, inside the ribbon on the screen.
+    const QRect onScreen(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size());
+    EXPECT_TRUE(onScreen.contains(paste->rect())) << "button at " << paste->rect().x();
+    EXPECT_GT(paste->rect().width(), 0);
+
+    QAccessibleInterface* find = named(window, QAccessible::EditableText, "Find");
+    ASSERT_NE(find, nullptr);
+    EXPECT_NE(qobject_cast<QLineEdit*>(find->object()), nullptr) << "the field is the real widget";
+    EXPECT_EQ(find->text(QAccessible::Description), "Find text");
+}
+
+TEST_F(AccessibleRibbon, PressActionsRaiseTheSignalsAClickRaises) {
+    QSignalSpy buttons(ribbon, &Ribbon::buttonClicked);
+    QSignalSpy tabs(ribbon, &Ribbon::tabClicked);
+    press(named(window, QAccessible::Button, "Copy"));
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons[0][0].toString(), "copy");
+    EXPECT_EQ(buttons[0][1].toString(), "Copy");
+
+    QAccessibleInterface* insert = named(window, QAccessible::PageTab, "Insert");
+    press(insert);
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs[0][0].toString(), "insert");
+    // The interface the tool holds follows the tab, and the body is the new tab's.
+    EXPECT_TRUE(insert->isValid());
+    EXPECT_TRUE(insert->state().selected);
+    EXPECT_FALSE(named(window, QAccessible::PageTab, "Home")->state().selected);
+    EXPECT_EQ(named(window, QAccessible::Button, "Copy"), nullptr);
+    press(named(window, QAccessible::Button, "Table"));
+    ASSERT_EQ(buttons.count(), 2);
+    EXPECT_EQ(buttons[1][0].toString(), "table");
+}
+
+TEST(AccessibleClassicRibbon, TheClassicWidgetIsReadAndPressedTheSameWay) {
+    QWidget window;
+    window.resize(900, 300);
+    auto* layout = new QVBoxLayout(&window);
+    auto* ribbon = new ClassicRibbon(&window);
+    layout->addWidget(ribbon);
+    // The classic control takes its pictures from the image list and fails without one.
+    ImageList pictures;
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.add("zoom", picture);
+    ribbon->setImageList(pictures);
+    ribbon->addTab("home", "Home");
+    ribbon->addTab("view", "View");
+    ribbon->addCat("grpZoom", "home", "Zoom", true);
+    ribbon->addButton("zoom_in", "grpZoom", "Zoom\r\nIn", 1, false, "Make it bigger");
+    ribbon->refresh();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_TRUE(named(window, QAccessible::PageTab, "Home")->state().selected);
+    EXPECT_NE(named(window, QAccessible::Button, "Zoom options"), nullptr);
+    QAccessibleInterface* zoom = named(window, QAccessible::Button, "Zoom In");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->text(QAccessible::Description), "Make it bigger");
+    QSignalSpy buttons(ribbon, &ClassicRibbon::buttonClicked);
+    press(zoom);
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons[0][1].toString(), "Zoom\r\nIn");
+}
+
+}  // namespace
+}  // namespace corvane::qt
