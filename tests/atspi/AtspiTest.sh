@@ -20,6 +20,9 @@ command -v dbus-daemon >/dev/null || skip "dbus-daemon is not installed"
 "$PYTHON" -c "import pyatspi" 2>/dev/null || skip "python3-pyatspi is not installed"
 
 WORK=$(mktemp -d)
+# The buses' sockets go here, and with it at the end.
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR=$WORK/runtime
 PIDS=()
 cleanup() {
     local pid child

@@ -150,6 +150,7 @@ TEST_F(AccessibleRibbon, PressActionsRaiseTheSignalsAClickRaises) {
     EXPECT_EQ(buttons[0][0].toString(), "copy");
     EXPECT_EQ(buttons[0][1].toString(), "Copy");
 
+    QAccessibleInterface* copy = named(window, QAccessible::Button, "Copy");
     QAccessibleInterface* insert = named(window, QAccessible::PageTab, "Insert");
     press(insert);
     ASSERT_EQ(tabs.count(), 1);
@@ -158,7 +159,9 @@ TEST_F(AccessibleRibbon, PressActionsRaiseTheSignalsAClickRaises) {
     EXPECT_TRUE(insert->isValid());
     EXPECT_TRUE(insert->state().selected);
     EXPECT_FALSE(named(window, QAccessible::PageTab, "Home")->state().selected);
+    // The buttons of the tab left behind are gone, and the interface held for one says so.
     EXPECT_EQ(named(window, QAccessible::Button, "Copy"), nullptr);
+    EXPECT_FALSE(copy->isValid());
     press(named(window, QAccessible::Button, "Table"));
     ASSERT_EQ(buttons.count(), 2);
     EXPECT_EQ(buttons[1][0].toString(), "table");

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/Surface.h"
 #include "views/qt/FieldWidgets.h"
@@ -86,6 +87,7 @@ public:
     }
     ~ModelHolder() override {
         watch(nullptr);
+        deleteGone();
         for (const auto& [key, id] : interfaces_) QAccessible::deleteAccessibleInterface(id);
     }
 
@@ -175,15 +177,22 @@ private:
     // the selected tab.
     void announceChanges();
 
+    // The interfaces of nodes that went are deleted once control is back in the event loop:
+    // the question that made the model again may be one of theirs.
     void dropGoneInterfaces() {
         for (auto it = interfaces_.begin(); it != interfaces_.end();) {
             if (chrome::findAccessible(tree_, it->first)) {
                 ++it;
             } else {
-                QAccessible::deleteAccessibleInterface(it->second);
+                gone_.push_back(it->second);
                 it = interfaces_.erase(it);
             }
         }
+        if (!gone_.empty()) QTimer::singleShot(0, this, [this] { deleteGone(); });
+    }
+    void deleteGone() {
+        for (QAccessible::Id id : std::exchange(gone_, {}))
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     QPointer<SurfaceWidget> widget_;
@@ -192,6 +201,7 @@ private:
     AccessibleNode tree_ = emptyTree();
     bool stale_ = true;
     std::map<std::string, QAccessible::Id> interfaces_;
+    std::vector<QAccessible::Id> gone_;
     QTimer announce_;
     // What the tools last heard: every key with its name, and the selected tab.
     std::map<std::string, std::string> announcedNames_;

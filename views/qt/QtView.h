@@ -27,9 +27,13 @@
 //     any text is measured);
 //   - the ribbon widgets an application embeds (include/corvane/qt/, widgets/): each owns its
 //     control with the metrics, site, form of its window, menu presenter and image list it needs,
-//     runs the lifecycle with the widget's own and offers typed signals and methods.
+//     runs the lifecycle with the widget's own and offers typed signals and methods;
+//   - accessibility (AccessibleRibbon): a ribbon widget's surface answers Qt's accessibility
+//     API with its control's accessibility model, press actions and the real field widgets, so
+//     the desktop's accessibility bus reads and drives it.
 #pragma once
 
+#include "views/qt/AccessibleRibbon.h"
 #include "views/qt/DesktopHost.h"
 #include "views/qt/FieldWidgets.h"
 #include "views/qt/OleColor.h"
