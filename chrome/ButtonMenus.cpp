@@ -183,7 +183,8 @@ void DEREdededUriderav::AddButtonMenu(const std::string& zID, const std::string&
 
 // ---- ShowItemMenu and OpenItemMenu -----------------------------------------------------------
 
-std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
+std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k,
+                                                           std::optional<host::ScreenPoint> under) {
     host::Element& stored = surface_->single("cboMenus");
     host::Element& scratch = surface_->single("cboMenus1");
     std::string itemId;
@@ -263,16 +264,18 @@ std::optional<std::string> DEREdededUriderav::ShowItemMenu(int16_t k) {
     step([&] { count = top->MenuCount(); });
     if (count < 1) return std::nullopt;
 
-    // Shown at the pointer until the user chooses or dismisses it; the submenus live in
-    // the top menu until it goes at the end of this call.
+    // Shown at the pointer (or below the item) until the user chooses or dismisses it; the
+    // submenus live in the top menu until it goes at the end of this call.
     std::string key;
-    step([&] { key = top->TrackMenu(-1, -1, -1, -1); });
+    step([&] {
+        key = under ? top->TrackMenu(-1, under->x, under->y, -1) : top->TrackMenu(-1, -1, -1, -1);
+    });
     return key;
 }
 
-void DEREdededUriderav::OpenItemMenu(int16_t k) {
+void DEREdededUriderav::OpenItemMenu(int16_t k, std::optional<host::ScreenPoint> below) {
     std::optional<std::string> chosen;
-    step([&] { chosen = ShowItemMenu(k); });
+    step([&] { chosen = ShowItemMenu(k, below); });
     if (!chosen) return;
     step([&] {
         if (site_) raise("ButtonClick", {host::Variant(*chosen), host::Variant("")});

@@ -8,6 +8,7 @@
 //
 // Sections: helpers; raising events; items; wiring.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,7 @@ void DEREdededUriderav::raise(std::string_view name, const host::Args& args) {
 // The item is the first record whose identifier equals the hit area's tag ignoring case, so of
 // two identifiers that differ only in case the earlier one decides. An item without a record or
 // without a menu reports itself with the caption it shows.
-void DEREdededUriderav::clickItem(int16_t k) {
+void DEREdededUriderav::clickItem(int16_t k, bool menuBelowItem) {
     std::string id;
     step([&] { id = surface_->array("ButMouse")[k].tag(); });
     bool hasMenu = false;
@@ -96,7 +97,14 @@ void DEREdededUriderav::clickItem(int16_t k) {
         }
     });
     if (hasMenu) {
-        OpenItemMenu(k);
+        std::optional<host::ScreenPoint> below;
+        if (menuBelowItem) {
+            step([&] {
+                const host::Element& hit = surface_->array("ButMouse")[k];
+                below = surface_->toScreen(hit.left(), hit.top() + hit.height());
+            });
+        }
+        OpenItemMenu(k, below);
         return;
     }
     step([&] {
@@ -104,6 +112,19 @@ void DEREdededUriderav::clickItem(int16_t k) {
                               host::Variant(surface_->array("Button_Caption")[k].caption())};
         raise("ButtonClick", args);
     });
+}
+
+// The launcher reports its category by the identifier and caption its caption label shows.
+void DEREdededUriderav::clickLauncher(int16_t k) {
+    step([&] {
+        host::Element& caption = surface_->array("Cat_Caption")[k];
+        const host::Args args{host::Variant(caption.tag()), host::Variant(caption.caption())};
+        raise("CatClick", args);
+    });
+}
+
+void DEREdededUriderav::clickAppButton() {
+    step([&] { raise("MainMenuClick", {}); });
 }
 
 // ---- Wiring --------------------------------------------------------------------------------
@@ -123,13 +144,8 @@ void DEREdededUriderav::wireClicks() {
     s->addMouseHandler("CatMouse", [s](int16_t k, const MouseEvent& e) {
         if (e.kind == MouseEventKind::Click) chrome::clickCategory(*s, k);
     });
-    s->addMouseHandler("Cat_Dlg_over", [this, s](int16_t k, const MouseEvent& e) {
-        if (e.kind != MouseEventKind::Click) return;
-        step([&] {
-            host::Element& caption = s->array("Cat_Caption")[k];
-            const host::Args args{host::Variant(caption.tag()), host::Variant(caption.caption())};
-            raise("CatClick", args);
-        });
+    s->addMouseHandler("Cat_Dlg_over", [this](int16_t k, const MouseEvent& e) {
+        if (e.kind == MouseEventKind::Click) clickLauncher(k);
     });
 
     // Items: the pressed face from press to release, then the click.
@@ -161,7 +177,7 @@ void DEREdededUriderav::wireClicks() {
                 chrome::show(*s, "ButtonRibbonon", false);
                 break;
             case MouseEventKind::Click:
-                step([&] { raise("MainMenuClick", {}); });
+                clickAppButton();
                 break;
             default:
                 break;

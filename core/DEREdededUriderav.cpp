@@ -2,6 +2,8 @@
 // late-bound entry points.
 #include "core/DEREdededUriderav.h"
 
+#include "chrome/KeyTips.h"
+
 #include "core/BodyArrays.h"
 
 #include <algorithm>
@@ -37,10 +39,13 @@ DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMe
     traceStepsFromEnvironment();
     wireMouseHandlers();
     surface_->setDeferredUpdate([this] { runLayoutCategories(); });
+    keyTips_ = std::make_unique<chrome::KeyTips>(*this);
+    surface_->setKeyboard(keyTips_.get());
 }
 
 // A pass still waiting is of no consequence now: nothing can read the scene any more.
 DEREdededUriderav::~DEREdededUriderav() {
+    surface_->setKeyboard(nullptr);
     surface_->dropDeferredUpdate();
 }
 

@@ -20,6 +20,11 @@
 #include "host/Surface.h"
 #include "host/TextMetrics.h"
 #include "host/Variant.h"
+#include "host/WindowServices.h"
+
+namespace corvane::chrome {
+class KeyTips;
+}
 
 namespace corvane::core {
 
@@ -53,6 +58,8 @@ public:
     }
     const ControlState& state() const { return state_; }
     host::ControlSite* site() const { return site_; }
+    // Keyboard access (chrome/KeyTips.h): its mode, the key tips shown and the focused target.
+    const chrome::KeyTips& keyTips() const { return *keyTips_; }
 
     // The members of the dispatch interface, in the order of its table.
     void FreezeWindow(host::Variant& ObjSource, host::Flag& boolAction);
@@ -206,11 +213,13 @@ private:
     // tag of ButMouse(k), from the entries AddButtonMenu stored in cboMenus (cboMenus1 is its
     // scratch list) and shows it at the mouse pointer. Returns nothing when the item has no
     // entries and no menu opened, else the chosen entry's key, "" when the menu was dismissed.
-    std::optional<std::string> ShowItemMenu(int16_t k);
+    // From the keyboard the menu opens just below the item instead, at the given screen point.
+    std::optional<std::string> ShowItemMenu(int16_t k,
+                                            std::optional<host::ScreenPoint> below = std::nullopt);
     // The click on an item that has a menu: ShowItemMenu and, when a menu was shown,
     // ButtonClick with the chosen key and an empty caption. ButtonMenusAccess lets the menu
     // tests call both.
-    void OpenItemMenu(int16_t k);
+    void OpenItemMenu(int16_t k, std::optional<host::ScreenPoint> below = std::nullopt);
     friend struct ButtonMenusAccess;
 
     // Hover highlighting (chrome/Hover.cpp): registers the mouse-move handlers of every hit area,
@@ -220,9 +229,14 @@ private:
 
     // Clicks and events (chrome/Clicks.cpp): registers the press, release and click handlers of
     // tabs, categories, launchers, items and the application button, and the field handlers of
-    // combo boxes and date pickers. clickItem raises ButtonClick for item k, or opens its menu.
+    // combo boxes and date pickers. clickItem raises ButtonClick for item k, or opens its menu
+    // (below the item when the keyboard asked); clickLauncher raises CatClick for category k;
+    // clickAppButton raises MainMenuClick. Keyboard access acts through the same members.
     void wireClicks();
-    void clickItem(int16_t k);
+    void clickItem(int16_t k, bool menuBelowItem = false);
+    void clickLauncher(int16_t k);
+    void clickAppButton();
+    friend class chrome::KeyTips;
     // Raises an event through the site; fails with 91 when the control has no site. The
     // arguments are values, so the host's handler may change anything they came from.
     void raise(std::string_view name, const host::Args& args);
@@ -241,6 +255,8 @@ private:
     std::unique_ptr<host::Surface> surface_;
     std::unique_ptr<BodyArrays> body_;
     ControlState state_;
+    // Registered with the surface as its keyboard; made after the handlers are wired.
+    std::unique_ptr<chrome::KeyTips> keyTips_;
 };
 
 }  // namespace corvane::core

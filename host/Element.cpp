@@ -143,6 +143,7 @@ Element::Element(Surface& surface, const std::string& name, int16_t index, Eleme
       stretch_(props.stretch),
       name_(&name),
       autoSize_(props.autoSize),
+      overlay_(props.overlay),
       backStyle_(props.backStyle),
       alignment_(props.alignment),
       foreColor_(props.foreColor),
@@ -200,6 +201,7 @@ ElementProps Element::props() const {
     p.date = rare().date;
     p.customFormat = rare().customFormat;
     p.format = rare().format;
+    p.overlay = overlay_;
     return p;
 }
 

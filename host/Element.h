@@ -21,6 +21,10 @@ class Surface;
 
 enum class ElementKind : uint8_t { Image, Label, TextBox, ComboBox, ProgressBar, DatePicker, List };
 enum class Alignment : int16_t { Left = 0, Right = 1, Center = 2 };
+// Elements a control lays over its design for keyboard access: key tips (labels the dump calls
+// "keytip") and the pieces of the focus frame (plain labels). Neither takes the mouse, so the
+// pointer reaches what lies under them; an array's members share member 0's.
+enum class Overlay : uint8_t { None, KeyTip, FocusFrame };
 
 const char* kindName(ElementKind kind);  // "image", "label", "textbox", ... as the dump writes
 
@@ -57,6 +61,7 @@ struct ElementProps {
     DateValue date;
     std::string customFormat;
     int16_t format = 1;  // 3 = custom format
+    Overlay overlay = Overlay::None;
 };
 
 class ElementArray;
@@ -74,6 +79,7 @@ public:
     int16_t index() const { return index_; }  // -1 for a single element
     bool isArrayMember() const { return index_ >= 0; }
     ElementKind kind() const { return kind_; }
+    Overlay overlay() const { return overlay_; }
     // Every property as one value, for comparing and saving.
     ElementProps props() const;
     Surface& surface() const;
@@ -217,6 +223,7 @@ private:
 
     const std::string* name_;
     bool autoSize_ = false;
+    Overlay overlay_ = Overlay::None;
     int16_t backStyle_ = 1;  // 0 transparent, 1 opaque
     Alignment alignment_ = Alignment::Left;
     int32_t foreColor_ = ColorWindowText;

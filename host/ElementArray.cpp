@@ -59,6 +59,7 @@ Element& ElementArray::makeMember(int16_t index) {
     ElementArena::Ptr& slot = members_[size_t(index)];
     slot = surface_.arena_.make(surface_, name_, index, kind_, blank);
     slot->array_ = this;
+    slot->overlay_ = members_[0]->overlay_;
     return *slot;
 }
 

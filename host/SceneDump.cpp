@@ -159,6 +159,11 @@ std::string fontObject(const FontDesc& f) {
 }
 
 void addKindFields(Line& line, const Element& e) {
+    // A key tip is a badge with its key: how it is drawn is the control's, not the contract's.
+    if (e.overlay() == Overlay::KeyTip) {
+        line.str("caption", e.caption());
+        return;
+    }
     switch (e.kind()) {
         case ElementKind::Image:
             if (const PictureRef& p = e.picture()) {
@@ -223,7 +228,7 @@ std::string dumpElementLine(const Element& e, int z) {
     } else {
         line.null("index");
     }
-    line.str("kind", kindName(e.kind()))
+    line.str("kind", e.overlay() == Overlay::KeyTip ? "keytip" : kindName(e.kind()))
         .integer("z", z)
         .num("left", e.left())
         .num("top", e.top())

@@ -13,6 +13,7 @@
 //   progressbar  min, max, value
 //   datepicker   value (yyyy-mm-dd), format, text
 //   list         entries
+//   keytip       caption (a key tip: a label laid over the design for keyboard access)
 // A font is {"name":…,"size":…,"bold":…,"italic":…,"charset":…}. Colours are the OLE colour as
 // the host language's signed 32-bit Long (a system colour such as 0x80000008 is negative).
 // Numbers are the shortest decimal text that reads back as the same value (967.5, 0.1 for the

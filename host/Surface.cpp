@@ -374,14 +374,15 @@ Element* Surface::hitTest(float x, float y) const {
     return frontmostOther;
 }
 
-// Lists never take the mouse and are left out; everything else goes in whether shown or not.
+// Lists and overlays never take the mouse and are left out; everything else goes in whether
+// shown or not.
 // The right edge is the sum contains() compares with, in the same float arithmetic.
 void Surface::refreshHitIndex() const {
     const std::vector<Element*>& elements = order();
     hitIndex_.clear();
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
-        if (e.kind() == ElementKind::List) continue;
+        if (e.kind() == ElementKind::List || e.overlay() != Overlay::None) continue;
         hitIndex_.add(uint32_t(i), double(e.left()), double(e.left() + e.width()));
     }
     hitIndex_.build();
@@ -429,6 +430,7 @@ void Surface::mouseMove(float x, float y, int16_t button, int16_t shift) {
 // click starts afresh.
 void Surface::mouseDown(float x, float y, int16_t button, int16_t shift, int64_t timeMs) {
     settle();
+    if (keyboard_) keyboard_->pointerPressed();
     Element* target = captured_ ? captured_ : hitTest(x, y);
     if (!target) {
         lastPressValid_ = false;
@@ -480,6 +482,32 @@ void Surface::mouseUp(float x, float y, int16_t button, int16_t shift) {
     if (Element* still = findLoaded(*this, name, index)) {
         deliver(*still, MouseEventKind::Click, x, y, button, shift);
     }
+}
+
+// ---- Keyboard ----
+
+bool Surface::keyDown(const KeyEvent& key) {
+    settle();
+    return keyboard_ && keyboard_->keyDown(key);
+}
+
+bool Surface::keyUp(const KeyEvent& key) {
+    settle();
+    return keyboard_ && keyboard_->keyUp(key);
+}
+
+void Surface::activationLost() {
+    settle();
+    if (keyboard_) keyboard_->activationLost();
+}
+
+void Surface::requestFieldFocus(const Element& field) {
+    tell([&](SurfaceObserver& o) { o.fieldFocusRequested(field); });
+}
+
+ScreenPoint Surface::toScreen(float x, float y) const {
+    if (screenMapper_) return screenMapper_(x, y);
+    return {int32_t(std::lround(x / 15)), int32_t(std::lround(y / 15))};
 }
 
 // ---- Field input ----

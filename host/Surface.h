@@ -23,8 +23,10 @@
 #include "host/ElementArena.h"
 #include "host/ElementArray.h"
 #include "host/Font.h"
+#include "host/Keys.h"
 #include "host/SurfaceUpdates.h"
 #include "host/TextMetrics.h"
+#include "host/WindowServices.h"
 
 namespace corvane::host {
 
@@ -40,6 +42,8 @@ public:
     // The surface is being destroyed: an observer still registered lets go of it and of its
     // elements, which go with it. It is off the list already and reads nothing more of them.
     virtual void surfaceDestroyed() {}
+    // The control asks for the keyboard to go into a field element, as a click into it would.
+    virtual void fieldFocusRequested(const Element&) {}
 
     // Whether the observer must hear of each change as it is made. While one that must is
     // registered, nothing is put off: it would hear of fewer changes, or later. A view, which
@@ -67,6 +71,26 @@ enum class FieldEventKind { Change, Click, CloseUp };
 // A user action on a field element: text typed (Change), an entry picked (Click), a date
 // chosen in a date picker's calendar (CloseUp).
 using FieldHandler = std::function<void(int16_t index, FieldEventKind)>;
+
+// Where a surface's keys go: the keyboard access of the control that owns it. Views hand it
+// every key while wantsKeys() says so, and otherwise only Alt and F10, so that typing in the
+// rest of the window is left alone.
+class KeyboardSink {
+public:
+    virtual ~KeyboardSink() = default;
+    // A key went down or up; true when the sink used it, so the view lets it go no further.
+    virtual bool keyDown(const KeyEvent& key) = 0;
+    virtual bool keyUp(const KeyEvent& key) = 0;
+    // Whether key tips or the focus frame are shown, so that every key is the sink's.
+    virtual bool wantsKeys() const = 0;
+    // A mouse press on the surface, which comes before the press is delivered, and the window
+    // losing activation; each ends keyboard access.
+    virtual void pointerPressed() = 0;
+    virtual void activationLost() = 0;
+};
+
+// Surface points in screen pixels, as a view knows them; without a view, surface pixels.
+using ScreenMapper = std::function<ScreenPoint(float x, float y)>;
 
 class Surface : public SurfaceUpdates {
 public:
@@ -153,6 +177,22 @@ public:
     // The element that would get a press at the point, or null.
     Element* hitTest(float x, float y) const;
 
+    // Keyboard input, for the sink the owner registered (not owned); without one keys do
+    // nothing and return false. A mouse press tells the sink first.
+    void setKeyboard(KeyboardSink* sink) { keyboard_ = sink; }
+    KeyboardSink* keyboard() const { return keyboard_; }
+    bool keyDown(const KeyEvent& key);
+    bool keyUp(const KeyEvent& key);
+    bool wantsKeys() const { return keyboard_ && keyboard_->wantsKeys(); }
+    void activationLost();
+    // Asks the views to put the keyboard into a field element.
+    void requestFieldFocus(const Element& field);
+
+    // Where a point of the surface is on the screen: a view that shows the surface sets the
+    // mapping (null goes back to surface pixels).
+    void setScreenMapper(ScreenMapper mapper) { screenMapper_ = std::move(mapper); }
+    ScreenPoint toScreen(float x, float y) const;
+
     // onMouse and onField replace every handler of the element; addMouseHandler and
     // addFieldHandler add one, so that each part of a control can register what it needs on an
     // element. Handlers run in the order they were registered.
@@ -237,6 +277,8 @@ private:
     bool lastPressValid_ = false;
     bool doubleClickPress_ = false;  // the held press was a double click
     int64_t doubleClickMs_ = 500;
+    KeyboardSink* keyboard_ = nullptr;
+    ScreenMapper screenMapper_;
 };
 
 }  // namespace corvane::host

@@ -211,6 +211,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 ScriptGeneratorOptions differentialOptions() {
     ScriptGeneratorOptions options;
     options.addingRunPercent = 12;
+    options.keyPercent = 10;
     options.longStringLength = 3000;
     return options;
 }

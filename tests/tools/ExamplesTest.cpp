@@ -270,5 +270,41 @@ TEST(Examples, InteractionScriptRaisesTheEventsInTheUsersOrder) {
     }
 }
 
+TEST(Examples, KeyboardScriptRaisesWhatClicksWouldAndDumpsItsKeyTips) {
+    test::ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    const CliRun run = runCli(folder, "run '" + ExamplesDir + "keyboard.script' --metrics fixed");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& line : linesStartingWith(run.out, {"error "})) {
+        if (line.find("this build has no Qt view") == line.npos) ADD_FAILURE() << line;
+    }
+    // The first TabClick is TabHide's, which clicks the first tab.
+    const Lines expected = {
+        "event TabClick \"home\" \"Home\"",
+        "event TabClick \"home\" \"Home\"",
+        "event ButtonClick \"cut\" \"Cut\"",
+        "event TabClick \"home\" \"Home\"",
+        "menu \"Keep Source Formatting\", \"Paste Special\" {\"Unformatted Text\"} -> "
+        "\"Unformatted Text\"",
+        "event ButtonClick \"text\" \"\"",
+        "event TabClick \"home\" \"Home\"",
+        "event MenuClick \"qa_undo\" \"Undo\"",
+        "event MainMenuClick",
+        "event ButtonClick \"find\" \"Find\" & vbCrLf & \"Text\"",
+        "event TabClick \"home\" \"Home\"",
+        "focus \"cboBox\" 4",
+        "event TabClick \"home\" \"Home\"",
+    };
+    EXPECT_EQ(linesStartingWith(run.out, {"event ", "menu ", "focus "}), expected);
+
+    // The press at the end ended the tips: the dump keeps only the hidden first member.
+    const Lines tips = linesStartingWith(run.out, {"{\"name\":\"KeyTip\""});
+    ASSERT_EQ(tips.size(), 1u);
+    const Json tip = Json::parse(tips[0]);
+    EXPECT_EQ(tip["kind"], "keytip");
+    EXPECT_EQ(tip["visible"], false);
+    EXPECT_TRUE(tip["caption"].is_string());
+}
+
 }  // namespace
 }  // namespace corvane::cli

@@ -43,7 +43,8 @@ std::string excerpt(std::string_view text) {
 // ---- The runner's output lines ----
 
 // Reads one output line against the forms of the runner's contract: values written as script
-// literals, events, notices, menus, printed values and errors.
+// literals, events, notices, menus, printed values, errors and the fields keys put the keyboard
+// into.
 class LineReader {
 public:
     explicit LineReader(std::string_view line) : s_(line) {}
@@ -55,6 +56,7 @@ public:
         if (word("error "))
             return integer() && word(" ") && string() && word(" ") && string() && end();
         if (word("menu")) return menu() && end();
+        if (word("focus ")) return quoted() && word(" ") && integer() && end();
         return false;
     }
 
@@ -148,8 +150,9 @@ private:
         } while (word(", "));
         return true;
     }
+    // A caption with line breaks is written as a string is.
     bool entry() {
-        if (!word("-") && !quoted()) return false;
+        if (!word("-") && !string()) return false;
         for (;;) {
             if (word(" [default]") || word(" [checked]") || word(" [grayed]") ||
                 word(" [disabled]") || word(" [new column]")) {
@@ -330,6 +333,8 @@ private:
             }
         } else if (kind == "list") {
             if (!isStrings(e, "entries")) return "lacks its entries";
+        } else if (kind == "keytip") {
+            if (!isString(e, "caption")) return "lacks its caption";
         } else {
             return "has an unknown kind";
         }
@@ -417,6 +422,7 @@ void writeFile(const std::string& path, const std::string& text) {
 ScriptResult runOne(uint64_t seed, const std::string& folder) {
     ScriptGeneratorOptions options;
     options.scratchFolder = folder;
+    options.keyPercent = 10;
     const GeneratedScript script = ScriptGenerator(seed, options).generate();
     ScriptResult result;
     const std::string stem = folder + "/seed-" + std::to_string(seed);

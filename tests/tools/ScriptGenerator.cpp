@@ -155,6 +155,12 @@ const char* const FormProperties[] = {"Left",        "Top",     "Width",    "Hei
 const char* const FormSizes[] = {"12000, 9000", "7095, 3705",   "0, 0",          "-100, 50",
                                  "15, 15",      "30000, 9000",  "1e6, 9000",     "12000, -1",
                                  "1e999, 9000", "9000, -1e999", "\"wide\", 9000"};
+// Mostly the keys that show and move key tips and the focus, then the keys of the tips of
+// ribbons made of the captions above, and a few names that are no key.
+const char* const KeyNames[] = {"Alt",       "Alt",  "F10",   "Escape", "Enter", "Space", "Tab",
+                                "Shift+Tab", "Left", "Right", "Up",     "Down",  "Down",  "F",
+                                "1",         "2",    "01",    "H",      "I",     "A",     "B",
+                                "C",         "P",    "T",     "0",      "q",     "Ctrl",  ""};
 
 // The enumeration members of the type library by enumeration name.
 const std::vector<host::EnumInfo>& libraryEnums() {
@@ -519,6 +525,11 @@ private:
     }
 
     void hostStatement() {
+        if (options_.keyPercent > 0 && random_.percent(options_.keyPercent)) {
+            const size_t keys = 1 + random_.below(6);
+            for (size_t i = 0; i < keys; ++i) emit("Host.Key " + literal(random_.pick(KeyNames)));
+            return;
+        }
         const size_t r = random_.below(100);
         if (r < 24) {
             emit("Host.MouseMove " + withButton(point()));

@@ -43,6 +43,10 @@ struct ScriptGeneratorOptions {
     // editing calls with nothing in between: the stretches over which a control may put its
     // layout passes off. 0 makes the scripts made before this option existed.
     int addingRunPercent = 0;
+    // How often (in percent) a host statement is instead a run of one to six Host.Key
+    // statements: key tips, their keys and the focus frame. 0 makes the scripts made before this
+    // option existed.
+    int keyPercent = 0;
 
     // Both controls of the project, the main one first.
     static std::vector<GeneratedControl> standardControls();

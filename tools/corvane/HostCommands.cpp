@@ -46,6 +46,8 @@ const std::vector<HostCommandInfo>& table() {
         {HostCommand::Type, "Host.Type", {req("element"), req("index"), req("text")}, true},
         {HostCommand::Pick, "Host.Pick", {req("element"), req("index"), req("entry")}, true},
         {HostCommand::CloseUp, "Host.CloseUp", {req("element"), req("index"), req("date")}, true},
+        // A key pressed and released: "Alt", "Q", "Shift+Tab" (host/Keys.h).
+        {HostCommand::Key, "Host.Key", {req("name")}, true},
         {HostCommand::Dump, "Host.Dump", {opt("file")}, true},
         {HostCommand::Render, "Host.Render", {req("file")}, true},
     };

@@ -1,6 +1,7 @@
 // The host statements a script can use besides the control's own members: what the form
 // application around the control does (choose and load the control, size the form, fill the
-// image list, move the mouse, answer menus, use field elements, dump and render the scene).
+// image list, move the mouse, answer menus, use field elements, press keys, dump and render the
+// scene).
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ enum class HostCommand {
     Type,
     Pick,
     CloseUp,
+    Key,
     Dump,
     Render,
 };

@@ -7,6 +7,7 @@
 
 #include "host/Dates.h"
 #include "host/HostError.h"
+#include "host/Keys.h"
 #include "host/PictureLoader.h"
 #include "host/SceneDump.h"
 #include "host/WindowServices.h"
@@ -383,6 +384,9 @@ void ScriptRunner::runHost(const Statement& s) {
             control_->surface().userCloseUp(picker, date);
             break;
         }
+        case HostCommand::Key:
+            pressKey(a[0].toString());
+            break;
         case HostCommand::Dump:
             if (a[0].isEmpty()) {
                 host::writeSceneDump(control_->surface(), out_);
@@ -394,6 +398,43 @@ void ScriptRunner::runHost(const Statement& s) {
             renderPng(control_->surface(), a[0].toString());
             break;
     }
+}
+
+namespace {
+
+// Writes a "focus" line for each field element the control puts the keyboard into.
+class FieldFocusEcho : public host::SurfaceObserver {
+public:
+    explicit FieldFocusEcho(std::ostream& out) : out_(out) {}
+    bool followsEveryChange() const override { return false; }
+    void fieldFocusRequested(const host::Element& e) override {
+        out_ << "focus " << formatValue(host::Variant(e.name())) << ' ' << e.index() << '\n';
+    }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+// A key goes down and up again, as a user presses it. The echo is registered for the key
+// only: an observer that stays would be one more thing for every change to tell.
+void ScriptRunner::pressKey(const std::string& name) {
+    const std::optional<host::KeyEvent> key = host::parseKeyName(name);
+    if (!key) {
+        throw HostError(host::err::InvalidProcedureCall,
+                        "Invalid procedure call or argument: no key named '" + name + "'");
+    }
+    host::Surface& surface = control_->surface();
+    FieldFocusEcho echo(out_);
+    surface.addObserver(&echo);
+    struct Unregister {
+        host::Surface& surface;
+        FieldFocusEcho* echo;
+        ~Unregister() { surface.removeObserver(echo); }
+    } unregister{surface, &echo};
+    surface.keyDown(*key);
+    surface.keyUp(*key);
 }
 
 host::Args ScriptRunner::hostArguments(const HostCommandInfo& info, const ArgList& args) {

@@ -81,6 +81,7 @@ private:
     void loadBag(const std::string& path);
     void addImage(const host::Args& a);
     void press(float x, float y, int16_t button);
+    void pressKey(const std::string& name);
     host::Element& fieldElement(const std::string& name, int index);
 
     // The source an error line names when the error carries none.

@@ -1,9 +1,10 @@
 // The live surface widget. Sections: setup; damage from the scene's notices; painting from the
-// back buffer; mouse input and tooltips.
+// back buffer; mouse input and tooltips; keys.
 #include "views/qt/SurfaceWidget.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@
 
 #include "views/qt/OleColor.h"
 #include "views/qt/QtFonts.h"
+#include "views/qt/QtKeys.h"
 #include "views/qt/SurfacePainter.h"
 
 namespace corvane::views {
@@ -106,6 +108,7 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
         lockPoll_.stop();
         if (!damage_.isEmpty()) update(damage_);
     });
+    qApp->installEventFilter(this);
 }
 
 SurfaceWidget::~SurfaceWidget() {
@@ -115,6 +118,7 @@ SurfaceWidget::~SurfaceWidget() {
 void SurfaceWidget::setSurface(host::Surface* surface) {
     if (surface_) {
         surface_->removeObserver(this);
+        surface_->setScreenMapper(nullptr);
         fields_.reset();
         entries_.clear();
         slot_.clear();
@@ -127,6 +131,12 @@ void SurfaceWidget::setSurface(host::Surface* surface) {
         // which tells them from the times of the presses, uses the same.
         surface_->setDoubleClickMs(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         surface_->addObserver(this);
+        // A menu the keyboard opens goes just below its item, on the screen.
+        surface_->setScreenMapper([this](float x, float y) {
+            const QPoint g = mapToGlobal(
+                QPoint(int(std::lround(x / TwipsPerPixel)), int(std::lround(y / TwipsPerPixel))));
+            return host::ScreenPoint{g.x(), g.y()};
+        });
         fields_ = std::make_unique<FieldWidgets>(*surface_, *this);
         rememberAll();
         followSurfaceHeight();
@@ -578,6 +588,49 @@ bool SurfaceWidget::event(QEvent* event) {
         event->ignore();
     }
     return true;
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+void SurfaceWidget::fieldFocusRequested(const host::Element& e) {
+    if (QWidget* w = fields_ ? fields_->widgetFor(e) : nullptr)
+        w->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress &&
+        type != QEvent::WindowDeactivate) {
+        return false;
+    }
+    if (!surface_ || !watched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() != window()) return false;
+    switch (type) {
+        case QEvent::WindowDeactivate:
+            if (target == window()) surface_->activationLost();
+            return false;
+        case QEvent::MouseButtonPress:
+            // A press on the surface itself tells it through the surface's own press.
+            if (target != this) surface_->activationLost();
+            return false;
+        case QEvent::ShortcutOverride:
+            // While key tips or the frame show, the window's shortcuts do not take the keys.
+            if (!surface_->wantsKeys()) return false;
+            event->accept();
+            return true;
+        default:
+            break;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const host::KeyEvent k = hostKey(*key);
+    if (isKeyTipKey(k)) {
+        if (key->isAutoRepeat()) return surface_->wantsKeys();
+        const QMenuBar* bar = window()->findChild<QMenuBar*>();
+        if (k.key == host::Key::Alt && bar && bar->isVisible()) return false;
+    }
+    return type == QEvent::KeyPress ? surface_->keyDown(k) : surface_->keyUp(k);
 }
 
 }  // namespace corvane::views

@@ -1,6 +1,7 @@
 // A widget that shows one surface live: it repaints only what the scene changed, stops painting
 // while the window-update lock holds its window, feeds Qt's mouse events into the surface,
-// shows the tooltips of the elements under the pointer and carries the field widgets.
+// shows the tooltips of the elements under the pointer and carries the field widgets. The keys
+// of its window go to the surface's keyboard (key tips and focus) while the window is active.
 #pragma once
 
 #include <QImage>
@@ -75,6 +76,7 @@ public:
     void orderChanged() override;
     void surfaceChanged() override;
     void surfaceDestroyed() override { setSurface(nullptr); }
+    void fieldFocusRequested(const host::Element& e) override;
     // The widget paints the scene as it stands when it paints, so a layout the control puts off
     // is made when the paint it schedules comes (or when the pointer or a tooltip reads the scene
     // first).
@@ -89,6 +91,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    // Watches the whole application for the keys, presses and deactivation of this window:
+    // Alt and F10 show key tips wherever the keyboard is in the window (Alt only when the window
+    // has no menu bar of its own, which owns Alt then), every key goes to the surface while they
+    // or the focus frame show, and a press elsewhere or the window going inactive ends them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // An element, the area it showed when last told of and its pixels whether shown or not, in
