@@ -51,16 +51,21 @@ ControlObject::ControlObject(ControlClass which)
     if (which == ControlClass::Main) {
         auto control = makeControl<core::DEREdededUriderav>(site_);
         lifecycle_ = control.get();
+        surface_ = &control->surface();
         object_ = std::move(control);
     } else {
         auto control = makeControl<classic::VERIrazarUravuduz>(site_);
         lifecycle_ = control.get();
+        surface_ = &control->surface();
         object_ = std::move(control);
     }
+    ole_ = std::make_unique<OleControl>(*this, *surface_);
     addModuleRef();
 }
 
 ControlObject::~ControlObject() {
+    // The control's window goes before the control it shows.
+    ole_->shutDown();
     events_.disconnectAll();
     object_.reset();
     releaseModuleRef();
@@ -92,6 +97,8 @@ HRESULT ControlObject::QueryInterface(REFIID riid, void** out) {
         *out = static_cast<IPersistStreamInit*>(this);
     } else if (riid == IID_IPersistPropertyBag) {
         *out = static_cast<IPersistPropertyBag*>(this);
+    } else if (void* embedding = ole_->interfaceFor(riid)) {
+        *out = embedding;
     } else {
         return E_NOINTERFACE;
     }
@@ -121,11 +128,14 @@ ULONG ControlObject::Release() {
 
 // ---- The site ------------------------------------------------------------------------------
 
-void ControlObject::Site::propertyChanged(std::string_view) {
+void ControlObject::Site::propertyChanged(std::string_view key) {
     owner_.dirty_ = true;
+    owner_.ole_->propertyChanged(key);
 }
 
 void ControlObject::Site::raiseEvent(std::string_view name, const host::Args& args) {
+    // A container that froze events does not want them now.
+    if (owner_.ole_->eventsFrozen()) return;
     for (const host::EventInfo& e : owner_.table_.events) {
         if (!host::sameName(e.name, name)) continue;
         std::vector<std::string> texts;
@@ -484,12 +494,17 @@ HRESULT ControlObject::InterfaceSupportsErrorInfo(REFIID riid) {
 // ---- Events --------------------------------------------------------------------------------
 
 HRESULT ControlObject::EnumConnectionPoints(IEnumConnectionPoints** out) {
-    return enumerateConnectionPoints({&events_}, out);
+    return enumerateConnectionPoints({&events_, &ole_->notifyPoint()}, out);
 }
 
 HRESULT ControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (riid == IID_IPropertyNotifySink) {
+        ole_->notifyPoint().AddRef();
+        *out = &ole_->notifyPoint();
+        return S_OK;
+    }
     if (riid != eventId_) return CONNECT_E_NOCONNECTION;
     events_.AddRef();
     *out = &events_;
@@ -507,6 +522,7 @@ void ControlObject::ensureInitialised() {
         lifecycle_->InitProperties();
     } catch (const std::exception&) {
     }
+    ole_->initialisedNew();
     dirty_ = false;
 }
 
@@ -538,6 +554,7 @@ HRESULT ControlObject::InitNew() {
     } catch (const std::exception&) {
         hr = E_FAIL;
     }
+    ole_->initialisedNew();
     dirty_ = false;
     return hr;
 }

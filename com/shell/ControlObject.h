@@ -1,7 +1,8 @@
 // The COM object of one control, either class through the same code: IDispatch over the
 // control's dispatch table, its class and type information, its events through a connection
-// point, and its persisted properties through IPersistStreamInit and IPersistPropertyBag. The
-// object owns the control and is the control's site.
+// point, its persisted properties through IPersistStreamInit and IPersistPropertyBag, and the
+// embedding interfaces of an ActiveX control (com/shell/OleControl.h). The object owns the
+// control and is the control's site.
 #pragma once
 
 #include <ocidl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "com/shell/ConnectionPoints.h"
+#include "com/shell/OleControl.h"
 #include "com/shell/Persistence.h"
 #include "host/ContainedControl.h"
 #include "host/ControlSite.h"
@@ -95,6 +97,8 @@ private:
         ControlObject& owner_;
     };
 
+    friend class OleControl;
+
     explicit ControlObject(ControlClass which);
     ~ControlObject();
 
@@ -116,7 +120,9 @@ private:
     Site site_;
     std::shared_ptr<host::Object> object_;
     host::ContainedControl* lifecycle_ = nullptr;
+    host::Surface* surface_ = nullptr;
     ConnectionPoint events_;
+    std::unique_ptr<OleControl> ole_;
     host::ObjectRef hostForm_;
     bool initialised_ = false;
     bool dirty_ = false;

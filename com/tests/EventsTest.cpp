@@ -47,14 +47,18 @@ TEST(ControlEvents, BothControlsOfferTheirEventInterface) {
             query<IConnectionPointContainer>(control.get(), IID_IConnectionPointContainer);
         Ptr<IEnumConnectionPoints> points;
         ASSERT_EQ(container->EnumConnectionPoints(points.out()), S_OK);
-        IConnectionPoint* found[2] = {};
+        // The events' point, then the property notices' point that containers connect to.
+        IConnectionPoint* found[3] = {};
         ULONG fetched = 0;
-        EXPECT_EQ(points->Next(2, found, &fetched), S_FALSE);
-        ASSERT_EQ(fetched, 1u);
+        EXPECT_EQ(points->Next(3, found, &fetched), S_FALSE);
+        ASSERT_EQ(fetched, 2u);
         IID iid{};
         found[0]->GetConnectionInterface(&iid);
         EXPECT_TRUE(iid == events);
+        found[1]->GetConnectionInterface(&iid);
+        EXPECT_TRUE(iid == IID_IPropertyNotifySink);
         found[0]->Release();
+        found[1]->Release();
 
         const ControlClass other =
             which == ControlClass::Main ? ControlClass::Classic : ControlClass::Main;
