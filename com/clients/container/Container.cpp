@@ -446,6 +446,7 @@ const std::vector<Step>& mainSteps() {
 
 const std::vector<Step>& classicSteps() {
     static const std::vector<Step> steps = {
+        {L"Theme", DISPATCH_PROPERTYPUT, {n(1)}},
         {L"Caption", DISPATCH_PROPERTYPUT, {t(L"Classic - Container")}},
         {L"AddTab", DISPATCH_METHOD, {t(L"home"), t(L"Home")}},
         {L"AddTab", DISPATCH_METHOD, {t(L"view"), t(L"View")}},
