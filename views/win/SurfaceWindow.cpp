@@ -1,5 +1,5 @@
 // The live surface window. Sections: the window class and setup; damage from the scene's
-// notices; painting through the back buffer; mouse input and tooltips; messages.
+// notices; painting through the back buffer; mouse input and tooltips; keys; messages.
 #include "views/win/SurfaceWindow.h"
 
 #include <commctrl.h>
@@ -13,6 +13,7 @@
 #include "views/win/GdiFonts.h"
 #include "views/win/GdiPainter.h"
 #include "views/win/WinColor.h"
+#include "views/win/WinKeys.h"
 
 namespace corvane::views::win {
 
@@ -135,6 +136,7 @@ void SurfaceWindow::createToolTips() {
 void SurfaceWindow::setSurface(host::Surface* surface) {
     if (surface_) {
         surface_->removeObserver(this);
+        surface_->setScreenMapper({});
         fields_.reset();
         entries_.clear();
         slot_.clear();
@@ -147,6 +149,12 @@ void SurfaceWindow::setSurface(host::Surface* surface) {
     if (surface_) {
         surface_->setDoubleClickMs(::GetDoubleClickTime());
         surface_->addObserver(this);
+        // A menu the keyboard opens goes just below its item, on the screen.
+        surface_->setScreenMapper([this](float x, float y) {
+            POINT p{LONG(std::lround(x / TwipsPerPixel)), LONG(std::lround(y / TwipsPerPixel))};
+            ::ClientToScreen(hwnd_, &p);
+            return host::ScreenPoint{int32_t(p.x), int32_t(p.y)};
+        });
         fields_ = std::make_unique<FieldControls>(*surface_, hwnd_, toolTips_);
         rememberAll();
         followSurfaceHeight();
@@ -608,6 +616,18 @@ bool SurfaceWindow::toolTipRequest(NMHDR& header) {
     return true;
 }
 
+// ---- Keys ------------------------------------------------------------------------------------
+
+bool SurfaceWindow::key(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool taken = surface_ && deliverKey(*surface_, hwnd_, message, wParam, lParam);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) keyTaken_ = taken;
+    return taken;
+}
+
+void SurfaceWindow::fieldFocusRequested(const Element& e) {
+    if (HWND control = fields_ ? fields_->windowFor(e) : nullptr) ::SetFocus(control);
+}
+
 // ---- Messages --------------------------------------------------------------------------------
 
 LRESULT CALLBACK SurfaceWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -676,6 +696,28 @@ LRESULT SurfaceWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDBLCLK:
             mouse(message, wParam, lParam);
             return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            // An Alt the surface took goes no further: it would open the window menu.
+            if (key(message, wParam, lParam)) return 0;
+            break;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_DEADCHAR:
+        case WM_SYSDEADCHAR:
+            if (keyTaken_) return 0;
+            break;
+        case WM_GETDLGCODE:
+            if (surface_ && surface_->wantsKeys()) return DLGC_WANTALLKEYS | DLGC_WANTARROWS;
+            break;
+        case WM_KILLFOCUS:
+            if (surface_) surface_->activationLost();
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE && surface_) surface_->activationLost();
+            break;
         case WM_COMMAND:
             if (fields_ && fields_->command(wParam, lParam)) return 0;
             break;

@@ -1,7 +1,7 @@
 // A window that shows one surface live: it repaints only what the scene changed, through a back
 // buffer so that nothing flickers, stops painting while the window-update lock holds its window,
-// feeds the window's mouse messages into the surface, shows the tooltips of the elements under
-// the pointer through a tooltip control and carries the field controls.
+// feeds the window's mouse and key messages into the surface, shows the tooltips of the elements
+// under the pointer through a tooltip control and carries the field controls.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +36,13 @@ namespace corvane::views::win {
 // press captures the mouse until the last button is released, so the element that got the press
 // gets the release outside the window too. The surface tells clicks and double clicks itself,
 // from the elements and the times of the presses, with the system's double-click time.
+//
+// Keys: the window's key messages go to the surface (deliverKey, views/win/WinKeys.h); the
+// characters of a key the surface used go nowhere, and while key tips or the focus frame show
+// the window asks a dialog for every key. The window losing the keyboard or, as a popup, its
+// activation ends keyboard access. The surface maps its points to the screen through the window
+// (a menu the keyboard opens goes below its item), and a field the keyboard goes into gets the
+// keyboard focus on its control.
 class SurfaceWindow : public host::SurfaceObserver {
 public:
     // A child window of parent at the rectangle (pixels of the parent's client area), or with no
@@ -96,6 +103,7 @@ public:
     // is made when the paint it schedules comes (or when the pointer reads the scene first).
     bool followsEveryChange() const override { return false; }
     void updateDeferred() override;
+    void fieldFocusRequested(const host::Element& e) override;
 
     // The window class of every surface window.
     static const wchar_t* className() { return L"CorvaneSurface"; }
@@ -131,6 +139,8 @@ private:
     void followSurfaceHeight();
     void rememberAll();
     void mouse(UINT message, WPARAM wParam, LPARAM lParam);
+    // A key message: true when the surface used it.
+    bool key(UINT message, WPARAM wParam, LPARAM lParam);
     void followPointer(float x, float y);
     void createToolTips();
     bool toolTipRequest(NMHDR& header);
@@ -163,6 +173,8 @@ private:
     const host::Element* tipElement_ = nullptr;
     std::wstring tipText_;
     std::wstring tipAnswer_;  // kept while the tooltip control reads it
+    // The surface used the last key pressed: the characters made of it are not typed.
+    bool keyTaken_ = false;
 };
 
 }  // namespace corvane::views::win

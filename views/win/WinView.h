@@ -14,7 +14,11 @@
 //     the window's mouse messages into the surface in twips with buttons, shift state and their
 //     times, the mouse captured from a press to the last release, the arrow cursor over the
 //     surface, the cursor position kept in the window services, tooltips from ToolTipText
-//     through a tooltip control;
+//     through a tooltip control; the window's key messages into the surface's keyboard access
+//     (WinKeys: virtual keys as the host's keys, Alt left to a window's menu bar, repeats of Alt
+//     and F10 passed over), the characters of a key it took dropped, the keyboard's loss ending
+//     keyboard access, surface points mapped to the screen through the window and the keyboard
+//     put into a field's control when the control asks;
 //   - field elements as live child controls (FieldControls): EDIT, drop-down list COMBOBOX,
 //     SysDateTimePick32 with the custom format, msctls_progress32, made when a loaded field
 //     first shows, destroyed on unload, kept in step with the scene, the user's typing, picking

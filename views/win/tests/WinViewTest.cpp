@@ -1,9 +1,9 @@
 // The GDI view under Wine: fonts and metrics, painting of pictures and labels, a ribbon built
 // through the dispatch table shown in a live window, hover repaints, field controls, mouse
-// messages, the window-update lock and tooltips.
+// messages, the window-update lock, tooltips and keys.
 //
 // Sections: helpers; fonts and metrics; painting; the live ribbon; fields; mouse; lock and
-// tooltips.
+// tooltips; keys.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +24,7 @@
 #include "host/WindowServices.h"
 #include "tools/corvane/ScriptParser.h"
 #include "tools/corvane/ScriptRunner.h"
+#include "views/win/WinKeys.h"
 #include "views/win/WinView.h"
 
 namespace corvane::views::win {
@@ -759,6 +760,144 @@ TEST(LiveRibbon, ToolTipsOfTheElementUnderThePointer) {
     // A field's control is a tool of its own.
     HWND edit = w.fields()->windowFor(ribbon.member("txtBox", LiveRibbon::Indent));
     EXPECT_EQ(toolText(w.hwnd(), reinterpret_cast<UINT_PTR>(edit)), L"Left indent");
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+TEST(WinKeys, VirtualKeysAsSurfaceKeys) {
+    using host::Key;
+    struct Case {
+        WPARAM vk;
+        bool shift;
+        host::KeyEvent expected;
+    };
+    const std::vector<Case> cases{
+        {VK_MENU, false, {Key::Alt}},
+        {VK_RMENU, false, {Key::Alt}},
+        {VK_F10, false, {Key::F10}},
+        {VK_ESCAPE, false, {Key::Escape}},
+        {VK_RETURN, false, {Key::Enter}},
+        {VK_SPACE, false, {Key::Space}},
+        {VK_TAB, false, {Key::Tab}},
+        {VK_TAB, true, {Key::Tab, 0, true}},
+        {VK_LEFT, false, {Key::Left}},
+        {VK_DOWN, false, {Key::Down}},
+        {'Q', true, {Key::Character, 'Q'}},
+        {'7', false, {Key::Character, '7'}},
+        {VK_NUMPAD3, false, {Key::Character, '3'}},
+        // Keys the tips read nowhere still come, with no character, to tell Alt of them.
+        {VK_SHIFT, true, {Key::Character, 0}},
+        {VK_F5, false, {Key::Character, 0}},
+        {VK_OEM_1, false, {Key::Character, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hostKey(c.vk, c.shift), c.expected) << "virtual key " << c.vk;
+    }
+}
+
+// Key messages posted to the window as the system makes them: context code for the Alt ones,
+// the previous-state and transition bits on the releases.
+void postKey(HWND w, WPARAM vk, LPARAM extra = 0) {
+    const bool sys = vk == VK_MENU || vk == VK_F10;
+    const LPARAM alt = vk == VK_MENU ? LPARAM(1) << 29 : 0;
+    ::PostMessageW(w, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | alt | extra);
+    ::PostMessageW(w, sys ? WM_SYSKEYUP : WM_KEYUP, vk, LPARAM(0xC0000001) | alt);
+    pump();
+}
+
+// The captions of the key tips the scene shows.
+std::set<std::string> shownTips(host::Surface& s) {
+    std::set<std::string> out;
+    if (!s.hasArray("KeyTip")) return out;
+    const host::ElementArray& tips = s.array("KeyTip");
+    for (int k = 0; k <= tips.ubound(); ++k) {
+        if (tips.exists(k) && tips[k].visible()) out.insert(tips[k].caption());
+    }
+    return out;
+}
+
+TEST(LiveRibbon, AltShowsKeyTipsAndTheirKeysActAsClicks) {
+    LiveRibbon ribbon;
+    HWND w = ribbon.window().hwnd();
+    host::Surface& s = ribbon.surface();
+    const std::set<std::string> top{"F", "H", "I"};
+    postKey(w, VK_MENU);
+    EXPECT_EQ(shownTips(s), top);
+    // Alt held down repeats without hiding them.
+    ::PostMessageW(w, WM_SYSKEYDOWN, VK_MENU, 1 | LPARAM(1) << 29 | LPARAM(1) << 30);
+    pump();
+    EXPECT_EQ(shownTips(s), top);
+
+    // Insert's key selects it as a click does; Escape goes back to the top tips.
+    postKey(w, 'I');
+    EXPECT_NE(ribbon.output().find("event TabClick \"ins\""), std::string::npos) << ribbon.output();
+    EXPECT_NE(shownTips(s), top);
+    postKey(w, VK_ESCAPE);
+    EXPECT_EQ(shownTips(s), top);
+
+    // Home's tips, then Cut's key clicks it and ends the tips.
+    postKey(w, 'H');
+    EXPECT_NE(ribbon.output().find("event TabClick \"home\""), std::string::npos);
+    const std::set<std::string> body = shownTips(s);
+    EXPECT_TRUE(body.count("C") && body.count("P")) << body.size();
+    postKey(w, 'C');
+    EXPECT_NE(ribbon.output().find("event ButtonClick \"cut\" \"Cut\""), std::string::npos)
+        << ribbon.output();
+    EXPECT_TRUE(shownTips(s).empty());
+    EXPECT_EQ(ribbon.output().find("error"), std::string::npos) << ribbon.output();
+}
+
+TEST(LiveRibbon, FieldKeysFocusTheirControlAndLosingTheKeyboardEndsTheTips) {
+    LiveRibbon ribbon;
+    SurfaceWindow& window = ribbon.window();
+    HWND w = window.hwnd();
+    host::Surface& s = ribbon.surface();
+
+    // Surface points on the screen, for a menu the keyboard opens below its item.
+    ::SetWindowPos(w, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const host::ScreenPoint p = s.toScreen(150, 300);
+    EXPECT_EQ(p.x, 110);
+    EXPECT_EQ(p.y, 70);
+
+    // F10, Home, then the text box's key: its EDIT has the keyboard.
+    ::SetFocus(w);
+    postKey(w, VK_F10);
+    EXPECT_FALSE(shownTips(s).empty());
+    postKey(w, 'H');
+    postKey(w, 'I');
+    EXPECT_TRUE(shownTips(s).empty());
+    HWND edit = window.fields()->windowFor(ribbon.member("txtBox", LiveRibbon::Indent));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(::GetFocus(), edit);
+
+    // The window losing the keyboard ends them, as a press elsewhere does.
+    ::SetFocus(w);
+    postKey(w, VK_F10);
+    EXPECT_FALSE(shownTips(s).empty());
+    ::SetFocus(edit);
+    EXPECT_TRUE(shownTips(s).empty());
+}
+
+TEST(LiveRibbon, AWindowWithAMenuBarKeepsAltButF10StillShowsTheTips) {
+    LiveRibbon ribbon;
+    host::Surface& s = ribbon.surface();
+    HWND frame = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    HMENU bar = ::CreateMenu();
+    ::AppendMenuW(bar, MF_STRING, 1, L"File");
+    ::SetMenu(frame, bar);
+    auto press = [&](UINT down, UINT up, WPARAM vk) {
+        const bool taken = deliverKey(s, frame, down, vk, 1);
+        return deliverKey(s, frame, up, vk, LPARAM(0xC0000001)) || taken;
+    };
+    EXPECT_FALSE(press(WM_SYSKEYDOWN, WM_SYSKEYUP, VK_MENU));
+    EXPECT_TRUE(shownTips(s).empty());
+    EXPECT_TRUE(press(WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F10));
+    EXPECT_FALSE(shownTips(s).empty());
+    // Other messages are not keys.
+    EXPECT_FALSE(deliverKey(s, frame, WM_CHAR, 'h', 1));
+    ::DestroyWindow(frame);
 }
 
 }  // namespace
