@@ -385,6 +385,31 @@ TEST(RibbonTest, AttachedWindowIsFramelessAndTheChromeActsOnIt) {
     EXPECT_FALSE(w.window->isVisible());
 }
 
+// The classic control's chrome spans the window it shows in, whatever the window's width was
+// when the ribbon was made or attached, and follows the window's later resizes.
+TEST(RibbonTest, ClassicChromeSpansItsWindowBeforeAndAfterShowing) {
+    for (bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "attached" : "not attached");
+        QMainWindow window;
+        auto* classic = new ClassicRibbon(&window);
+        window.setMenuWidget(classic);
+        if (attached) classic->attachToWindow();
+        classic->setCaption("Report");
+        window.resize(700, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        host::Surface& s = sceneOf(*classic);
+        EXPECT_EQ(s.width(), float(700 * 15));
+        EXPECT_EQ(s.single("Barra2").width(), s.width());
+
+        window.resize(820, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.width(), float(820 * 15));
+        EXPECT_EQ(s.single("Barra2").width(), s.width());
+    }
+}
+
 // ---- Going away --------------------------------------------------------------------------------
 
 // The ribbon's window owns a handle in the window services, with the ribbon's menu presenter, for

@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.resize(700, 400);
     auto* classic = new corvane::qt::ClassicRibbon(&window);
     window.setMenuWidget(classic);
     classic->attachToWindow();
@@ -22,6 +21,7 @@ int main(int argc, char** argv) {
     classic->refresh();
     QObject::connect(classic, &corvane::qt::ClassicRibbon::buttonClicked,
                      [](const QString& id, const QString&) { qInfo("%s", qPrintable(id)); });
+    window.resize(700, 400);
     window.show();
     return app.exec();
 }

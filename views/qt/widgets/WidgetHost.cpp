@@ -128,11 +128,17 @@ void WidgetHost::setImageList(const qt::ImageList& list) {
 
 // ---- Lifecycle.
 
+// Binding the window of a shown widget places the control for the window's width, and the main
+// control's Show places its chrome for it again. The classic control's Show places nothing, so
+// a window bound before showing, and perhaps resized since, is told of its width through Resize
+// as of every later change.
 void WidgetHost::showing() {
     if (shown_) return;
     shown_ = true;
-    if (!form_) bindWindow(*widget_.window());
+    const bool bound = form_ != nullptr;
+    if (!bound) bindWindow(*widget_.window());
     quietly([&] { lifecycle_->Show(); });
+    if (bound && kind_ == Kind::Classic) resizeControl();
     formWidth_ = form_->scaleWidth();
 }
 

@@ -84,7 +84,7 @@ public:
     }
 
     // The widget is showing: the first time, the form is bound to its window and the control
-    // shown.
+    // shown and placed for the window's width.
     void showing();
     // Binds the form to a window, taking over its moves and sizes; the main control is given it
     // as its ParentForm.
