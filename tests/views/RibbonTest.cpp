@@ -23,6 +23,7 @@
 #include "core/ControlInterface.h"
 #include "corvane/qt/ClassicRibbon.h"
 #include "corvane/qt/Ribbon.h"
+#include "host/Font.h"
 #include "host/WindowServices.h"
 #include "views/qt/SurfacePainter.h"
 #include "views/qt/SurfaceWidget.h"
@@ -122,6 +123,35 @@ TEST(RibbonTest, ArgumentsTheMemberCannotTakeThrowTheConversionError) {
         EXPECT_EQ(e.number(), 6);
     }
     EXPECT_THROW(ribbon.setIcon(ImageChoice(40000)), Error);
+}
+
+// Family, point size, bold and italic go into the control's own font and come back out of it.
+TEST(RibbonTest, ControlFontCarriesFamilySizeBoldAndItalic) {
+    Ribbon ribbon;
+    const host::Font& own = *sceneOf(ribbon).font();
+    const struct {
+        bool bold, italic;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bold " << c.bold << ", italic " << c.italic);
+        QFont font("Verdana", 11);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        ribbon.setControlFont(font);
+        EXPECT_EQ(own.desc().name, "Verdana");
+        EXPECT_EQ(own.desc().bold, c.bold);
+        EXPECT_EQ(own.desc().italic, c.italic);
+        const QFont back = ribbon.controlFont();
+        EXPECT_EQ(back.family(), "Verdana");
+        EXPECT_EQ(back.pointSizeF(), 11.0);
+        EXPECT_EQ(back.bold(), c.bold);
+        EXPECT_EQ(back.italic(), c.italic);
+    }
+    // Bold and italic set on the font object itself, as a script sets them, read back too.
+    sceneOf(ribbon).font()->put("Bold", host::Variant::boolean(true));
+    sceneOf(ribbon).font()->put("Italic", host::Variant::boolean(true));
+    EXPECT_TRUE(ribbon.controlFont().bold());
+    EXPECT_TRUE(ribbon.controlFont().italic());
 }
 
 TEST(RibbonTest, PicturesComeFromTheImageListByKeyOrPosition) {

@@ -180,12 +180,19 @@ QFont Ribbon::controlFont() const {
     f.setItalic(font->desc().italic);
     return f;
 }
+// The control's Font copies only name, size and character set from the font it is given; bold
+// and italic go into its own font object directly, as a script sets them on the font it reads,
+// before that copy so the repaint it ends with shows them.
 void Ribbon::setControlFont(const QFont& font) {
     host::FontDesc desc;
     desc.name = font.family().toStdString();
     desc.size = font.pointSizeF() > 0 ? font.pointSizeF() : desc.size;
     desc.bold = font.bold();
     desc.italic = font.italic();
+    if (const std::shared_ptr<host::Font> own = d_->host->get("Font").as<host::Font>()) {
+        own->put("Bold", Variant::boolean(desc.bold));
+        own->put("Italic", Variant::boolean(desc.italic));
+    }
     host::Args args{Variant(std::make_shared<host::Font>(desc))};
     d_->host->invoke("Font", Kind::PropertyPutRef, args);
 }
