@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "chrome/KeyTargets.h"
+#include "chrome/KeyTips.h"
 #include "classic/VERIrazarUravuduz.h"
 #include "core/DEREdededUriderav.h"
 #include "core/TextRules.h"
@@ -83,7 +85,6 @@ AccessibleNode button(std::string key, std::string name, const Element& hit) {
     n.name = std::move(name);
     n.description = hit.toolTip();
     n.rect = rectOf(hit);
-    n.states.focusable = true;
     return n;
 }
 
@@ -189,7 +190,6 @@ AccessibleNode tabStrip(Surface& s, const RibbonFacts& facts, int active) {
         n.rect = rectOf(*hit);
         n.states.selected = i == active;
         n.states.unavailable = !hit->visible();
-        n.states.focusable = hit->visible();
         if (hit->visible()) n.clickTarget = ElementRef{"TabMouse", i};
         strip.children.push_back(std::move(n));
     }
@@ -221,7 +221,6 @@ AccessibleNode item(Surface& s, const RibbonFacts& facts, int16_t k, const Eleme
         const Element* widget = find(s, field->first);
         n.description = widget->toolTip();
         n.rect = rectOf(*widget);
-        n.states.focusable = true;
         n.field = field->first;
         return n;
     }
@@ -291,6 +290,24 @@ std::optional<std::pair<float, float>> centre(Surface& s, const ElementRef& ref)
     return std::pair{c.left, c.top};
 }
 
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// What the focus frame reaches: the tabs that can be clicked, and in the body the items, the
+// fields that take input and the launchers.
+bool frameReaches(const AccessibleNode& n) {
+    if (n.role == AccessibleRole::PageTab) return n.pressable();
+    if (startsWith(n.key, "item/")) return n.role != AccessibleRole::ProgressBar;
+    return startsWith(n.key, "launcher/");
+}
+
+void markFocus(AccessibleNode& n, const RibbonFacts& facts) {
+    n.states.focusable = facts.keyboard && frameReaches(n);
+    n.states.focused = n.states.focusable && !facts.focusedKey.empty() && n.key == facts.focusedKey;
+    for (AccessibleNode& c : n.children) markFocus(c, facts);
+}
+
 bool readMaximised(const host::ObjectRef& form) {
     try {
         return form && form->get("WindowState").toLong() == 2;
@@ -329,6 +346,8 @@ RibbonFacts ribbonFacts(const core::DEREdededUriderav& control) {
         f.topButtonCaptions.push_back(st.topButtons[size_t(k)].Caption);
     f.caption = st.Caption;
     if (st.parentForm.isObject()) f.maximised = readMaximised(st.parentForm.requireObject());
+    f.keyboard = true;
+    f.focusedKey = accessibleKey(control.keyTips().focus());
     // An item is found as its click finds it: the first record with the identifier, ignoring
     // case.
     f.hasMenu = [&control](std::string_view id) {
@@ -377,6 +396,7 @@ AccessibleNode accessibleTree(Surface& s, const RibbonFacts& facts) {
     AccessibleNode panel = body(s, facts, strip, active);
     root.children.push_back(std::move(strip));
     root.children.push_back(std::move(panel));
+    markFocus(root, facts);
     return root;
 }
 
@@ -415,6 +435,26 @@ bool pressAccessible(Surface& s, const AccessibleNode& node) {
     s.mouseDown(at->first, at->second, 1);
     s.mouseUp(at->first, at->second, 1);
     return true;
+}
+
+std::string accessibleKey(const KeyTarget& target) {
+    const std::string index = std::to_string(target.index);
+    switch (target.kind) {
+        case KeyTarget::Kind::AppButton:
+            return "app";
+        case KeyTarget::Kind::TopButton:
+            return "top/" + index;
+        case KeyTarget::Kind::Tab:
+            return "tab/" + index;
+        case KeyTarget::Kind::Item:
+        case KeyTarget::Kind::Field:
+            return "item/" + index;
+        case KeyTarget::Kind::Launcher:
+            return "launcher/" + index;
+        case KeyTarget::Kind::None:
+            break;
+    }
+    return {};
 }
 
 const AccessibleNode* findAccessible(const AccessibleNode& root, std::string_view key) {

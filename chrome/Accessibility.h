@@ -22,6 +22,8 @@ class VERIrazarUravuduz;
 
 namespace corvane::chrome {
 
+struct KeyTarget;
+
 enum class AccessibleRole {
     Ribbon,       // the control itself
     PushButton,   // items, the application button, quick-access and window buttons, launchers
@@ -41,8 +43,8 @@ struct AccessibleStates {
     bool selected = false;     // the active tab
     bool unavailable = false;  // a tab that cannot be clicked
     bool hasPopup = false;     // a button that opens a menu
-    bool focusable = false;
-    bool focused = false;
+    bool focusable = false;    // the focus frame of keyboard access can reach it
+    bool focused = false;      // the focus frame is on it
 };
 
 // Twips on the control's surface.
@@ -86,6 +88,10 @@ struct RibbonFacts {
     std::string caption;
     bool maximised = false;
     std::function<bool(std::string_view itemId)> hasMenu;
+    // Whether the control has keyboard access, and the key of the node its focus frame is on
+    // ("" while there is no frame).
+    bool keyboard = false;
+    std::string focusedKey;
 };
 
 RibbonFacts ribbonFacts(const core::DEREdededUriderav& control);
@@ -107,6 +113,10 @@ bool pressAccessible(host::Surface& surface, const AccessibleNode& node);
 
 // The node with the key, depth first, or null.
 const AccessibleNode* findAccessible(const AccessibleNode& root, std::string_view key);
+
+// The key of the node that stands for a target of keyboard access: "tab/2", "item/7"; "" for
+// none.
+std::string accessibleKey(const KeyTarget& target);
 
 // A caption on one line: each line break becomes a space.
 std::string oneLineName(std::string_view text);

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(60000, qApp, [] { QApplication::exit(3); });
 
     window.show();
+    // The keys the assistive tool types go to the active window.
+    window.activateWindow();
     QTimer::singleShot(0, qApp, [] {
         std::printf("ready\n");
         std::fflush(stdout);

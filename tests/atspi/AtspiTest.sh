@@ -1,7 +1,7 @@
 #!/bin/bash
 # Starts a virtual X server, a session bus and the accessibility bus, runs the ribbon application
-# on them and lets the AT-SPI client list its tree and press a button; passes when the
-# application reports the ButtonClick. Exits 77 (skipped) when the buses cannot be started here.
+# on them and lets the AT-SPI client list its tree, follow the focus as it types keys, and press a
+# button of the tab the keys selected; passes when the application reports the ButtonClick. Exits 77 (skipped) when the buses cannot be started here.
 # Every process it starts is ended by its id when it ends.
 set -u
 APP=$1
@@ -76,7 +76,7 @@ if ! wait_for 150 grep -q ready "$WORK/app.out"; then
     exit 1
 fi
 
-timeout 40 "$PYTHON" "$CLIENT" corvane-atspi-ribbon Copy
+timeout 40 "$PYTHON" "$CLIENT" corvane-atspi-ribbon Table
 client=$?
 
 # The click ends the application; give it a few seconds.
@@ -88,9 +88,9 @@ if [ $client -ne 0 ]; then
     cat "$WORK/app.err"
     exit 1
 fi
-if ! grep -qx 'event ButtonClick "copy" "Copy"' "$WORK/app.out"; then
+if ! grep -qx 'event ButtonClick "table" "Table"' "$WORK/app.out"; then
     echo "the press raised no ButtonClick"
     cat "$WORK/app.err"
     exit 1
 fi
-echo "passed: the client pressed Copy and the control raised ButtonClick"
+echo "passed: the client followed the focus, pressed Table, and the control raised ButtonClick"

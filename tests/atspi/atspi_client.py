@@ -1,9 +1,12 @@
 # The assistive tool's side: finds the ribbon application on the accessibility bus, lists its
-# tree with roles and names, and invokes the press action of the button named on the command line.
+# tree with roles and names, follows the focus as keys typed through the bus's device controller
+# move the ribbon's focus frame, and invokes the press action of the button named on the command
+# line.
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APP_NAME, BUTTON = sys.argv[1], sys.argv[2]
 DEADLINE = time.monotonic() + 20
@@ -30,6 +33,51 @@ def walk(node, depth, out):
             walk(child, depth + 1, out)
 
 
+KEYSYMS = {"Alt": 0xFFE9, "Right": 0xFF53, "Down": 0xFF54, "Escape": 0xFF1B}
+
+
+# The names of the nodes that took the focus, as the bus told its listeners.
+FOCUS_EVENTS = []
+
+
+def on_focus(event):
+    if event.detail1 == 1:
+        FOCUS_EVENTS.append(event.source.name)
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def focused_names(app):
+    nodes = []
+    walk(app, 0, nodes)
+    return [n.name for _, n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def type_keys(names):
+    for name in names:
+        # A key symbol is pressed and released.
+        pyatspi.Registry.generateKeyboardEvent(KEYSYMS[name], None, pyatspi.KEY_SYM)
+        time.sleep(0.05)
+
+
+# Types the keys and waits for the focus to be on the node named `expected` alone.
+def focus_after(app, keys, expected):
+    type_keys(keys)
+    deadline = time.monotonic() + 10
+    while True:
+        pump()
+        names = focused_names(app)
+        if names == [expected] or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    print("focused after %s: %s" % (" ".join(keys), ", ".join(names)))
+    return names == [expected]
+
+
 def main():
     app = find_app()
     if app is None:
@@ -46,6 +94,21 @@ def main():
     if [name for name, on in tabs.items() if on] != ["Home"]:
         print("the active tab Home is not the one selected tab")
         return 1
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    # Alt shows the key tips and Right moves the frame to the next tab; Down selects that tab
+    # and goes to its first item; Escape twice ends keyboard access.
+    if not focus_after(app, ["Alt", "Right"], "Insert"):
+        return 1
+    if not focus_after(app, ["Down"], "Table"):
+        return 1
+    pump()
+    print("focus events: %s" % ", ".join(FOCUS_EVENTS))
+    if FOCUS_EVENTS[-2:] != ["Insert", "Table"]:
+        print("the bus did not tell of the focus moving to Insert and then Table")
+        return 1
+    type_keys(["Escape", "Escape"])
+    nodes = []
+    walk(app, 0, nodes)
     buttons = [n for _, n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == BUTTON]
     if not buttons:
         print("no push button named %s" % BUTTON)

@@ -2,10 +2,15 @@
 // the state and the scene give them, and its press actions doing what clicks do.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chrome/Accessibility.h"
+#include "chrome/KeyTargets.h"
+#include "host/Keys.h"
 #include "tests/chrome/MouseRibbon.h"
 #include "tests/classic/ClassicMouseRibbon.h"
 
@@ -59,6 +64,17 @@ const AccessibleNode& node(const AccessibleNode& root, const std::string& name) 
     return *n;
 }
 
+// The names of the nodes in a state, depth first.
+std::vector<std::string> namesWhere(const AccessibleNode& root, bool AccessibleStates::*state) {
+    std::vector<std::string> out;
+    std::function<void(const AccessibleNode&)> visit = [&](const AccessibleNode& n) {
+        if (n.states.*state) out.push_back(n.name);
+        for (const AccessibleNode& c : n.children) visit(c);
+    };
+    visit(root);
+    return out;
+}
+
 // The shared ribbon with a quick-access button, a two-line button with a tooltip that opens a
 // menu, a text box and a tab that cannot be clicked.
 class MainModel : public ::testing::Test {
@@ -85,6 +101,13 @@ protected:
     }
 
     AccessibleNode tree() { return accessibleTree(r.control); }
+    void keys(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const host::KeyEvent key = *host::parseKeyName(name);
+            r.surface().keyDown(key);
+            r.surface().keyUp(key);
+        }
+    }
 
     MouseRibbon r;
 };
@@ -157,6 +180,60 @@ TEST_F(MainModel, NodesCarryTooltipsStatesAndTheirHitAreas) {
     EXPECT_FALSE(find.pressable());
 }
 
+// What the focus frame can reach is focusable: the tabs that can be clicked and the body's
+// items and fields, not the chrome that only the mouse or a key tip reaches.
+TEST_F(MainModel, TheFocusFollowsTheFocusFrameOfKeyboardAccess) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(
+        namesWhere(tree(), &AccessibleStates::focusable),
+        (Names{"Home", "Insert", "New", "Open", "File options", "Copy", "Paste Special", "Find"}));
+    EXPECT_EQ(namesWhere(tree(), &AccessibleStates::focused), Names{});
+
+    struct Step {
+        std::initializer_list<const char*> keys;
+        Names focused;
+    };
+    const std::vector<Step> steps{
+        {{"Alt"}, {}},  // key tips, no frame yet
+        {{"Right"}, {"Insert"}},
+        {{"Left"}, {"Home"}},
+        {{"Down"}, {"New"}},
+        {{"Right"}, {"Open"}},
+        {{"Tab"}, {"Copy"}},
+        {{"Shift+Tab"}, {"New"}},
+        {{"Escape"}, {"Home"}},
+        {{"Escape"}, {}},
+        // The item a frame leaves for a tab it selects: Down on Insert opens its body.
+        {{"Alt", "Right", "Down"}, {"Table"}},
+    };
+    for (const Step& step : steps) {
+        keys(step.keys);
+        SCOPED_TRACE(*step.keys.begin());
+        EXPECT_EQ(namesWhere(tree(), &AccessibleStates::focused), step.focused);
+    }
+    EXPECT_TRUE(node(tree(), "Insert").states.selected);
+    // Acting on the focused item ends keyboard access, and the focus with it.
+    keys({"Enter"});
+    EXPECT_EQ(r.events(), (std::vector<Event>{{"TabClick", {"insert", "Insert"}},
+                                              {"ButtonClick", {"ins_table", "Table"}}}));
+    EXPECT_EQ(namesWhere(tree(), &AccessibleStates::focused), Names{});
+}
+
+TEST(AccessibleKeys, EachTargetOfKeyboardAccessNamesItsNode) {
+    using Kind = KeyTarget::Kind;
+    const std::pair<Kind, std::string> cases[] = {
+        {Kind::AppButton, "app"}, {Kind::TopButton, "top/3"}, {Kind::Tab, "tab/3"},
+        {Kind::Item, "item/3"},   {Kind::Field, "item/3"},    {Kind::Launcher, "launcher/3"},
+        {Kind::None, ""},
+    };
+    for (const auto& [kind, key] : cases) {
+        KeyTarget t;
+        t.kind = kind;
+        t.index = 3;
+        EXPECT_EQ(accessibleKey(t), key);
+    }
+}
+
 // Each press is the user's click: the events the click raises, in full.
 TEST_F(MainModel, PressingANodeDoesWhatAClickOnItDoes) {
     struct Case {
@@ -223,6 +300,8 @@ TEST(ClassicModel, TheClassicControlHasTheSameTreeAndPresses) {
     classic::test::ClassicMouseRibbon r;
     r.build();
     const AccessibleNode root = accessibleTree(r.control);
+    // Without keyboard access nothing of it takes the focus.
+    EXPECT_EQ(namesWhere(root, &AccessibleStates::focusable), std::vector<std::string>{});
     EXPECT_EQ(node(root, "Undo Typing").name, "Undo Typing");
     EXPECT_EQ(node(root, "View").name, "View");
     EXPECT_TRUE(node(root, "Home").states.selected);

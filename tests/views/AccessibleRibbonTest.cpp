@@ -1,6 +1,7 @@
 // Both ribbon widgets as an assistive tool reads them in the process, through Qt's accessibility
 // API: the tree from the application's window down, roles, names, descriptions and states, the
-// real field widgets, and press actions raising the widgets' signals.
+// real field widgets, press actions raising the widgets' signals, and the focus following the
+// keyboard.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +167,47 @@ TEST_F(AccessibleRibbon, PressActionsRaiseTheSignalsAClickRaises) {
     press(named(window, QAccessible::Button, "Table"));
     ASSERT_EQ(buttons.count(), 2);
     EXPECT_EQ(buttons[1][0].toString(), "table");
+}
+
+// The focus events themselves reach the bus only where a bridge is on, as in the AT-SPI test.
+TEST_F(AccessibleRibbon, TheFocusFollowsTheFocusFrameOfTheKeyboard) {
+    // The window's own widget with the keyboard, as in an application.
+    auto* notes = new QLineEdit(&window);
+    notes->setAccessibleName("Notes");
+    window.layout()->addWidget(notes);
+    notes->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    notes->setFocus();
+    QAccessibleInterface* root = named(window, QAccessible::Pane, "Ribbon");
+    ASSERT_NE(root, nullptr);
+    const auto keys = [&](std::initializer_list<Qt::Key> presses) {
+        for (Qt::Key k : presses) QTest::keyClick(&window, k);
+    };
+
+    EXPECT_TRUE(named(window, QAccessible::PageTab, "Insert")->state().focusable);
+    EXPECT_FALSE(named(window, QAccessible::Button, "Close")->state().focusable);
+    keys({Qt::Key_Alt, Qt::Key_Right});
+    QAccessibleInterface* insert = named(window, QAccessible::PageTab, "Insert");
+    EXPECT_EQ(root->focusChild(), insert);
+    EXPECT_TRUE(insert->state().focused);
+    EXPECT_FALSE(named(window, QAccessible::PageTab, "Home")->state().focused);
+
+    // Down selects the tab and goes into its body; the category knows its focused child too.
+    keys({Qt::Key_Down});
+    QAccessibleInterface* table = named(window, QAccessible::Button, "Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->state().focused);
+    EXPECT_EQ(root->focusChild(), table);
+    EXPECT_EQ(table->parent()->focusChild(), table);
+
+    // Escape goes back to the tab and then ends keyboard access; the keys never reached the
+    // widget with the keyboard, which has it still.
+    keys({Qt::Key_Escape, Qt::Key_Escape});
+    EXPECT_FALSE(table->state().focused);
+    EXPECT_NE(root->focusChild(), table);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_TRUE(notes->text().isEmpty());
 }
 
 TEST(AccessibleClassicRibbon, TheClassicWidgetIsReadAndPressedTheSameWay) {

@@ -11,6 +11,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -118,6 +119,15 @@ public:
     // The node's parent in the model, null for the root's children and the root.
     const AccessibleNode* parentOf(const std::string& key) { return parentIn(tree(), key); }
 
+    // The node under n that the focus frame is on, n itself included, or null.
+    static const AccessibleNode* focusedIn(const AccessibleNode& n) {
+        if (n.states.focused) return &n;
+        for (const AccessibleNode& c : n.children) {
+            if (const AccessibleNode* f = focusedIn(c)) return f;
+        }
+        return nullptr;
+    }
+
     // The interface of the node: the field's own widget for a field that has one, else the
     // node's interface, made the first time.
     QAccessibleInterface* interfaceFor(const AccessibleNode& node);
@@ -173,8 +183,8 @@ private:
         if (QAccessible::isActive() && !announce_.isActive()) announce_.start();
     }
 
-    // Tells the listening tools what changed since they last heard: the tree's shape, and
-    // the selected tab.
+    // Tells the listening tools what changed since they last heard: the tree's shape, the
+    // selected tab and where the keyboard focus is.
     void announceChanges();
 
     // The interfaces of nodes that went are deleted once control is back in the event loop:
@@ -203,9 +213,11 @@ private:
     std::map<std::string, QAccessible::Id> interfaces_;
     std::vector<QAccessible::Id> gone_;
     QTimer announce_;
-    // What the tools last heard: every key with its name, and the selected tab.
+    // What the tools last heard: every key with its name, the selected tab and the node with
+    // the focus frame.
     std::map<std::string, std::string> announcedNames_;
     std::string announcedTab_;
+    std::string announcedFocus_;
 };
 
 // ---- The node interfaces -------------------------------------------------------------------
@@ -252,7 +264,11 @@ public:
         }
         return nullptr;
     }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        const AccessibleNode* n = node();
+        const AccessibleNode* f = n ? ModelHolder::focusedIn(*n) : nullptr;
+        return f && f != n ? holder_->interfaceFor(*f) : nullptr;
+    }
 
     QString text(QAccessible::Text t) const override {
         const AccessibleNode* n = node();
@@ -383,6 +399,14 @@ public:
         }
         return nullptr;
     }
+    // The node with the focus frame while keyboard access shows one, else the widget's own
+    // answer.
+    QAccessibleInterface* focusChild() const override {
+        ModelHolder* h = holder();
+        if (const AccessibleNode* f = h ? ModelHolder::focusedIn(h->tree()) : nullptr)
+            return h->interfaceFor(*f);
+        return QAccessibleWidget::focusChild();
+    }
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         if (t != QAccessible::Name || !own.isEmpty()) return own;
@@ -419,8 +443,25 @@ void ModelHolder::announceChanges() {
             QAccessible::updateAccessibility(&event);
         }
     }
+    // The focus moves onto the node with the frame, and back to the application's focus
+    // widget when the frame goes.
+    const AccessibleNode* focused = focusedIn(root);
+    const std::string focusKey = focused ? focused->key : std::string();
+    if (focusKey != announcedFocus_) {
+        QAccessibleInterface* to = nullptr;
+        if (focused) {
+            to = interfaceFor(*focused);
+        } else if (QWidget* w = QApplication::focusWidget()) {
+            to = QAccessible::queryAccessibleInterface(w);
+        }
+        if (to) {
+            QAccessibleEvent event(to, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     announcedNames_ = std::move(names);
     announcedTab_ = std::move(selectedTab);
+    announcedFocus_ = focusKey;
 }
 
 // ---- The factory ---------------------------------------------------------------------------
