@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <new>
 
 #include "com/shell/ComErrors.h"
@@ -14,6 +15,7 @@
 #include "com/shell/WindowForm.h"
 #include "views/win/GdiRenderer.h"
 #include "views/win/SurfaceWindow.h"
+#include "views/win/WinKeys.h"
 
 namespace corvane::com {
 
@@ -123,6 +125,7 @@ OleControl::OleControl(ControlObject& owner, host::Surface& surface)
 
 OleControl::~OleControl() {
     shutDown();
+    if (mnemonics_) ::DestroyAcceleratorTable(mnemonics_);
 }
 
 void OleControl::shutDown() {
@@ -440,15 +443,40 @@ HRESULT OleControl::ReactivateAndUndo() {
     return E_NOTIMPL;
 }
 
-HRESULT OleControl::TranslateAccelerator(LPMSG) {
-    return S_FALSE;
+// The container's message loop hands its messages here before it dispatches them: the surface
+// takes Alt and F10 wherever the keyboard is in the form, and every key while its tips or focus
+// frame show. Keys for the control's own window are left to it, since it takes them itself when
+// they are dispatched; a press of a mouse button in another window ends keyboard access, as a
+// press on the surface does. Outside user mode the control takes no input.
+HRESULT OleControl::TranslateAccelerator(LPMSG msg) {
+    if (!msg) return E_INVALIDARG;
+    HWND own = window();
+    if (!own || !userMode_ || msg->hwnd == own) return S_FALSE;
+    switch (msg->message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            surface_.activationLost();
+            return S_FALSE;
+        default:
+            break;
+    }
+    return views::win::deliverKey(surface_, msg->hwnd ? msg->hwnd : own, msg->message, msg->wParam,
+                                  msg->lParam)
+               ? S_OK
+               : S_FALSE;
 }
 
-HRESULT OleControl::OnFrameWindowActivate(BOOL) {
+HRESULT OleControl::OnFrameWindowActivate(BOOL activate) {
+    if (!activate) surface_.activationLost();
     return S_OK;
 }
 
-HRESULT OleControl::OnDocWindowActivate(BOOL) {
+HRESULT OleControl::OnDocWindowActivate(BOOL activate) {
+    if (!activate) surface_.activationLost();
     return S_OK;
 }
 
@@ -464,16 +492,34 @@ HRESULT OleControl::EnableModeless(BOOL) {
 
 HRESULT OleControl::GetControlInfo(CONTROLINFO* info) {
     if (!info) return E_POINTER;
-    // No mnemonics: the control takes its keys through its own windows.
+    // Alt and F10 are the control's mnemonics, so that a container that routes keys to its
+    // controls by their tables hands them over even when the control is not the active one.
+    if (!mnemonics_) {
+        ACCEL keys[] = {{FVIRTKEY | FALT, VK_MENU, 0}, {FVIRTKEY, VK_F10, 0}};
+        mnemonics_ = ::CreateAcceleratorTableW(keys, int(std::size(keys)));
+    }
     info->cb = sizeof *info;
-    info->hAccel = nullptr;
-    info->cAccel = 0;
+    info->hAccel = mnemonics_;
+    info->cAccel = mnemonics_ ? 2 : 0;
     info->dwFlags = 0;
     return S_OK;
 }
 
-HRESULT OleControl::OnMnemonic(MSG*) {
-    return E_NOTIMPL;
+// A mnemonic is one press, whose release goes wherever the keyboard is: an Alt or F10 pressed
+// is delivered with its release, which shows the tips or hides them. Other keys go as they are.
+HRESULT OleControl::OnMnemonic(MSG* msg) {
+    if (!msg) return E_INVALIDARG;
+    if (!window() || !userMode_ || !views::win::isKeyMessage(msg->message)) return S_FALSE;
+    const bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const host::KeyEvent key = views::win::hostKey(msg->wParam, ::GetKeyState(VK_SHIFT) < 0);
+    if (down && views::win::isKeyTipKey(key)) {
+        surface_.keyDown(key);
+        return surface_.keyUp(key) ? S_OK : S_FALSE;
+    }
+    return views::win::deliverKey(surface_, msg->hwnd ? msg->hwnd : window(), msg->message,
+                                  msg->wParam, msg->lParam)
+               ? S_OK
+               : S_FALSE;
 }
 
 HRESULT OleControl::OnAmbientPropertyChange(DISPID id) {

@@ -9,6 +9,11 @@
 // runs the control's Resize. Ambient properties are read from the client site's IDispatch: the
 // container's font becomes a new control's font, and outside user mode (at design time) the
 // window takes no input.
+//
+// Keys: the container's accelerator path (TranslateAccelerator) hands the surface the keys of
+// the form wherever the keyboard is, as the control's own window does with its own; Alt and F10
+// are the control's mnemonics (GetControlInfo, OnMnemonic), and the frame or document window
+// losing activation ends keyboard access.
 #pragma once
 
 #include <ocidl.h>
@@ -178,6 +183,8 @@ private:
     bool uiActive_ = false;
     bool userMode_ = true;
     long freezeCount_ = 0;
+    // The mnemonics GetControlInfo hands out, made on the first request.
+    HACCEL mnemonics_ = nullptr;
 };
 
 }  // namespace corvane::com

@@ -858,6 +858,38 @@ int main(int argc, char** argv) {
         check(false, "twin: the paste button is placed");
     }
 
+    // Keys through the container's accelerator path, with the keyboard in the form: a letter is
+    // left alone until Alt, pressed and released, shows the tips; Home's key and then Cut's
+    // click it. Alt handed over as a mnemonic shows them too, and Escape hides them.
+    {
+        auto active = ribbon.ole.query<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+        auto control = ribbon.ole.query<IOleControl>(IID_IOleControl);
+        auto key = [&](UINT message, WPARAM vk, LPARAM bits, bool mnemonic = false) {
+            MSG m{ribbon.form, message, vk, bits, DWORD(::GetMessageTime()), {}};
+            return mnemonic ? control->OnMnemonic(&m) : active->TranslateAccelerator(&m);
+        };
+        auto cuts = [&] {
+            const auto lines = ribbon.eventLines(mainEvents);
+            return std::count(lines.begin(), lines.end(), std::string("ButtonClick cut Cut"));
+        };
+        const auto before = cuts();
+        const LPARAM alt = LPARAM(1) << 29, up = LPARAM(0xC0000001);
+        const bool ignored = key(WM_KEYDOWN, 'C', 1) == S_FALSE;
+        const bool shown = key(WM_SYSKEYDOWN, VK_MENU, 1 | alt) == S_FALSE &&
+                           key(WM_SYSKEYUP, VK_MENU, up | alt) == S_OK;
+        const bool acted = key(WM_KEYDOWN, 'H', 1) == S_OK && key(WM_KEYDOWN, 'C', 1) == S_OK;
+        check(ignored && shown && acted && cuts() == before + 1,
+              "main: Alt and the tips' keys through TranslateAccelerator raise ButtonClick",
+              joined(ribbon.eventLines(mainEvents)));
+        CONTROLINFO info{};
+        info.cb = sizeof info;
+        const bool mnemonics = SUCCEEDED(control->GetControlInfo(&info)) && info.cAccel == 2 &&
+                               key(WM_SYSKEYDOWN, VK_MENU, 1 | alt, true) == S_OK;
+        check(mnemonics && key(WM_KEYDOWN, VK_ESCAPE, 1) == S_OK &&
+                  key(WM_KEYDOWN, 'C', 1) == S_FALSE && cuts() == before + 1,
+              "main: Alt as a mnemonic shows the tips and Escape hides them");
+    }
+
     // Text typed into the live EDIT is what TextBoxGetText reads.
     if (HWND edit = childOfClass(ribbon.window, L"Edit")) {
         ::SetFocus(edit);
