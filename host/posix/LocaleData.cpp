@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace corvane::host {
 namespace {
@@ -37,27 +38,78 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
+namespace {
+
+// What one look-up of a category found: the environment's entries as they were (setenv,
+// unsetenv and putenv each put a new entry in the list or take one out) and the entries it took
+// the three variables from, with their texts (a string given to putenv may be changed in place).
+struct LocaleLookup {
+    std::string category;
+    std::vector<const char*> entries;
+    const char* found[3] = {};
+    std::string foundText[3];
+    std::string name;
+};
+
+bool stillCurrent(const LocaleLookup& l) {
+    size_t i = 0;
+    for (char** entry = environ; entry && *entry; ++entry, ++i) {
+        if (i == l.entries.size() || l.entries[i] != *entry) return false;
+    }
+    if (i != l.entries.size()) return false;
+    for (size_t k = 0; k < 3; ++k) {
+        if (l.found[k] && l.foundText[k] != l.found[k]) return false;
+    }
+    return true;
+}
+
 // One pass over the environment finds all three variables, each by its first entry as getenv
-// finds it: the rules ask for the locale on every caption they case.
-std::string userLocaleName(const char* categoryVariable) {
-    const std::string_view names[] = {"LC_ALL", categoryVariable, "LANG"};
+// finds it.
+void lookUp(LocaleLookup& l) {
+    const std::string_view names[] = {"LC_ALL", l.category, "LANG"};
+    l.entries.clear();
+    for (size_t k = 0; k < 3; ++k) l.found[k] = nullptr;
     const char* values[3] = {};
-    const char first = categoryVariable[0];
     for (char** entry = environ; entry && *entry; ++entry) {
         const char* e = *entry;
-        if (e[0] != 'L' && e[0] != first) continue;  // none of the three
-        for (size_t i = 0; i < 3; ++i) {
-            const size_t n = names[i].size();
-            if (!values[i] && e[0] == names[i][0] && std::strncmp(e, names[i].data(), n) == 0 &&
+        l.entries.push_back(e);
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t n = names[k].size();
+            if (!l.found[k] && e[0] == names[k][0] && std::strncmp(e, names[k].data(), n) == 0 &&
                 e[n] == '=') {
-                values[i] = e + n + 1;
+                l.found[k] = e;
+                l.foundText[k].assign(e, std::strlen(e));
+                values[k] = e + n + 1;
             }
         }
     }
+    const char* name = "C";
     for (const char* value : values) {
-        if (value && *value) return value;
+        if (value && *value) {
+            name = value;
+            break;
+        }
     }
-    return "C";
+    l.name.assign(name, std::strlen(name));
+}
+
+}  // namespace
+
+// The rules ask for the locale on every caption they case, so the last look-up of each category
+// is kept and used again while the environment is as it found it.
+std::string userLocaleName(const char* categoryVariable) {
+    thread_local std::vector<LocaleLookup> lookups;
+    LocaleLookup* l = nullptr;
+    for (LocaleLookup& candidate : lookups) {
+        if (candidate.category == categoryVariable) l = &candidate;
+    }
+    if (l && stillCurrent(*l)) return l->name;
+    if (!l) {
+        l = &lookups.emplace_back();
+        l->category = categoryVariable;
+    }
+    lookUp(*l);
+    return l->name;
 }
 
 struct CaseMapping::Locale {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -306,6 +307,23 @@ TEST(TextRulesLocale, LocaleNamesComeFromTheEnvironmentInPosixOrder) {
         EXPECT_EQ(caseLocaleName(), c.caseLocale);
         EXPECT_EQ(numberLocaleName(), c.numberLocale);
     }
+}
+
+// Every change between two reads is seen, also one made in place to a string given to putenv.
+TEST(TextRulesLocale, LocaleNamesFollowEveryChangeOfTheEnvironment) {
+    LocaleEnvironment env{{"LANG", "de_DE"}};
+    EXPECT_EQ(caseLocaleName(), "de_DE");
+    static char entry[] = "LC_ALL=fr_FR";
+    ASSERT_EQ(putenv(entry), 0);
+    EXPECT_EQ(caseLocaleName(), "fr_FR");
+    std::memcpy(entry + 7, "tr_TR", 5);
+    EXPECT_EQ(caseLocaleName(), "tr_TR");
+    entry[7] = '\0';  // an empty value counts as unset
+    EXPECT_EQ(caseLocaleName(), "de_DE");
+    unsetenv("LC_ALL");
+    setenv("LANG", "fr_FR", 1);
+    EXPECT_EQ(caseLocaleName(), "fr_FR");
+    EXPECT_EQ(numberLocaleName(), "fr_FR");
 }
 #endif
 
