@@ -20,7 +20,7 @@
 #include "core/ControlInterface.h"
 #include "core/DEREdededUriderav.h"
 #include "host/HostError.h"
-#include "host/TextMetrics.h"
+#include "views/win/GdiTextMetrics.h"
 
 namespace corvane::com {
 
@@ -34,8 +34,9 @@ namespace {
 
 template <class Control>
 std::shared_ptr<Control> makeControl(host::ControlSite& site) {
-    // Real GDI text metrics come with the control's window; until then the fixed ones.
-    return std::make_shared<Control>(&site, host::fixedTextMetrics());
+    // Text is measured in the fonts the control's window draws it with (the fixed metrics when
+    // CORVANE_METRICS is "fixed"), so that a caption takes the room it is painted in.
+    return std::make_shared<Control>(&site, views::win::viewTextMetrics());
 }
 
 }  // namespace

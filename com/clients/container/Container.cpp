@@ -3,17 +3,25 @@
 // through IDispatch, drives the controls' windows with real mouse and keyboard messages and
 // checks what a user of the container would see: highlights, events with their arguments,
 // tracked menus, the live field controls, the form dragged by its title bar, the window buttons,
-// and a control saved into a property bag and loaded into a second form. Screenshots go to the
-// folder given as the first argument. Exit code 0 when every check passed.
+// and a control saved into a property bag and loaded into a second form. Each window shows what
+// its in-memory twin, measured in the same fonts, renders; with fixed metrics the main ribbon
+// matches, outside text, the reference picture the Linux renderer drew of it (the second
+// argument). Screenshots go to the folder given as the first argument. Exit code 0 when every
+// check passed.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +39,11 @@
 #include "host/InMemoryContainer.h"
 #include "host/InMemoryForm.h"
 #include "host/InMemoryImageList.h"
+#include "host/PngCodec.h"
 #include "host/TextMetrics.h"
+#include "views/win/GdiPainter.h"
 #include "views/win/GdiRenderer.h"
+#include "views/win/GdiTextMetrics.h"
 
 using namespace corvane;
 using latebound::Call;
@@ -290,42 +301,29 @@ ComRef<LateObject> parentFormOf(HWND window, int* unloads) {
 
 // ---- Pictures ------------------------------------------------------------------------------
 
-// A picture object from one image of a platform image list: a 24 x 24 icon drawn in a colour of
-// its own with a dark frame, taken out of the list as an icon.
-ComRef<IDispatch> pictureFromImageList(HIMAGELIST list, int index) {
-    HICON icon = ImageList_GetIcon(list, index, ILD_NORMAL);
-    if (!icon) return {};
+// A picture object holding a bitmap of the host's generated picture for the key (a dark frame
+// around a checkerboard of the key's colour), the picture the script runner's image list makes
+// for Host.ImageList.Add key, 24, 24, so that both draw the same pixels.
+ComRef<IDispatch> generatedPicture(const std::wstring& key) {
+    const host::PictureRef made = host::InMemoryImageList::generatedPicture(narrow(key), 24, 24);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = made->width();
+    info.bmiHeader.biHeight = -made->height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return {};
+    std::copy(made->pixels().begin(), made->pixels().end(), static_cast<uint32_t*>(bits));
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
-    desc.picType = PICTYPE_ICON;
-    desc.icon.hicon = icon;
+    desc.picType = PICTYPE_BITMAP;
+    desc.bmp.hbitmap = bitmap;
     ComRef<IDispatch> picture;
     if (FAILED(::OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.outVoid())))
-        ::DestroyIcon(icon);
-    return picture;
-}
-
-HIMAGELIST makePlatformImageList(int count) {
-    HIMAGELIST list = ImageList_Create(24, 24, ILC_COLOR32 | ILC_MASK, count, 0);
-    HDC screen = ::GetDC(nullptr);
-    for (int i = 0; i < count; ++i) {
-        HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 24, 24);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        RECT all{0, 0, 24, 24}, inner{3, 3, 21, 21};
-        HBRUSH frame = ::CreateSolidBrush(RGB(30, 30, 60));
-        HBRUSH fill = ::CreateSolidBrush(RGB(200 - 50 * i, 60 + 40 * i, 40 + 50 * i));
-        ::FillRect(dc, &all, frame);
-        ::FillRect(dc, &inner, fill);
-        ::DeleteObject(frame);
-        ::DeleteObject(fill);
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc);
-        ImageList_AddMasked(list, bitmap, RGB(255, 0, 255));
         ::DeleteObject(bitmap);
-    }
-    ::ReleaseDC(nullptr, screen);
-    return list;
+    return picture;
 }
 
 // The image list the controls read: ListImages with Count and Item(key or position), each with
@@ -338,15 +336,13 @@ struct Images {
 
 Images makeImages(const std::vector<std::wstring>& keys) {
     Images made{LateObject::create(), LateObject::create(), {}};
-    HIMAGELIST platform = makePlatformImageList(int(keys.size()));
     for (size_t i = 0; i < keys.size(); ++i) {
         ComRef<LateObject> entry = LateObject::create();
         entry->property(L"Key", Value::text(keys[i]));
-        entry->property(L"Picture", Value::object(pictureFromImageList(platform, int(i)).get()));
+        entry->property(L"Picture", Value::object(generatedPicture(keys[i]).get()));
         entry->property(L"Index", Value::i2(short(i + 1)));
         made.entries.push_back(entry);
     }
-    ImageList_Destroy(platform);
     std::vector<ComRef<LateObject>> entries = made.entries;
     made.images->method(L"Item", [entries, keys](const std::vector<Value>& args) {
         if (args.size() == 1 && args[0].type() == VT_BSTR) {
@@ -560,13 +556,20 @@ struct Hosted {
 
 // Makes the control of the class in a new form, with the site's ambient properties read first,
 // then a new control's defaults or the bag's properties, then in-place activation at the top
-// of the form, as wide as its client area.
+// of the form, as wide as its client area (clientWidth pixels when given).
 bool embed(Hosted& h, const std::string& classUuid, const wchar_t* title, int x, int y,
-           MemoryBag* bag = nullptr) {
+           MemoryBag* bag = nullptr, int clientWidth = 0) {
     h.form = makeForm(title, x, y, 900, 420);
     h.site = std::make_unique<Site>(h.form);
     RECT client{};
     ::GetClientRect(h.form, &client);
+    if (clientWidth > 0 && client.right != clientWidth) {
+        RECT outer{};
+        ::GetWindowRect(h.form, &outer);
+        ::SetWindowPos(h.form, nullptr, 0, 0, outer.right - outer.left + clientWidth - client.right,
+                       outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::GetClientRect(h.form, &client);
+    }
     h.site->rect = {0, 0, client.right, 150};
     CLSID clsid{};
     const std::wstring text = latebound::widen("{" + classUuid + "}");
@@ -655,6 +658,76 @@ int differing(const views::win::RenderedSurface& a, const views::win::RenderedSu
     return count;
 }
 
+bool inside(const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool masked(const std::vector<RECT>& masks, int x, int y) {
+    for (const RECT& m : masks)
+        if (inside(m, x, y)) return true;
+    return false;
+}
+
+// Pixels that differ between two pictures over the area both cover, outside the masks.
+int differingOutside(const views::win::RenderedSurface& a, const views::win::RenderedSurface& b,
+                     const std::vector<RECT>& masks) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && !masked(masks, x, y)) ++count;
+    return count;
+}
+
+BOOL CALLBACK addChildRect(HWND w, LPARAM l) {
+    auto* rects = reinterpret_cast<std::vector<RECT>*>(l);
+    RECT r{};
+    if (::IsWindowVisible(w) && ::GetWindowRect(w, &r)) {
+        ::MapWindowPoints(nullptr, ::GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        rects->push_back(r);
+    }
+    return TRUE;
+}
+
+// Where the window's visible child windows (the live field controls) lie in its client area.
+std::vector<RECT> childRects(HWND window) {
+    std::vector<RECT> rects;
+    ::EnumChildWindows(window, addChildRect, reinterpret_cast<LPARAM>(&rects));
+    return rects;
+}
+
+// ---- The reference picture -----------------------------------------------------------------
+
+// Pixels of the window's picture that are not within a few levels of the reference's, over the
+// reference's opaque pixels: reference/ribbon.png, the Linux renderer's picture of the same
+// ribbon with fixed metrics, with the labels that have a caption and the fields cleared to
+// transparent (text and live controls are no one's to match). The two renderers round smooth
+// stretching and blending differently by a level or two; a picture out of place or another
+// picture differs by far more. The largest difference found goes to *largest.
+int unlikeReference(const views::win::RenderedSurface& shot, const host::Picture& reference,
+                    int* largest) {
+    constexpr int Tolerance = 2;
+    int count = 0;
+    *largest = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const uint32_t want = reference.pixel(x, y);
+            if ((want >> 24) != 0xFF) continue;
+            if (x >= shot.width || y >= shot.height) {
+                ++count;
+                continue;
+            }
+            const uint32_t got = shot.pixel(x, y);
+            int worst = 0;
+            for (int shift : {16, 8, 0})
+                worst =
+                    std::max(worst, std::abs(int(want >> shift & 0xFF) - int(got >> shift & 0xFF)));
+            *largest = std::max(*largest, worst);
+            if (worst > Tolerance) ++count;
+        }
+    }
+    return count;
+}
+
 // ---- Mouse input ---------------------------------------------------------------------------
 
 POINT pixelsOf(float xTwips, float yTwips) {
@@ -740,7 +813,6 @@ int main(int argc, char** argv) {
     ::OleInitialize(nullptr);
     INITCOMMONCONTROLSEX cc{sizeof cc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     ::InitCommonControlsEx(&cc);
-    ::SetEnvironmentVariableW(L"CORVANE_METRICS", L"fixed");
 
     const host::InterfaceInfo& mainTable = core::controlInterface();
     const host::InterfaceInfo& classicTable = classic::classicInterface();
@@ -784,14 +856,16 @@ int main(int argc, char** argv) {
               narrow(face.result.str()) + " / " + narrow(ambientFace.result.str()));
     }
 
-    // The twin: the same ribbon in memory, with fixed metrics, in a form as wide as the window.
+    // The twin: the same ribbon in memory, measured as the control measures, in a form as wide as
+    // the window.
     RECT client{};
     ::GetClientRect(ribbon.window, &client);
     host::WindowServices twinServices;
     auto twinForm =
         std::make_shared<host::InMemoryForm>(float(client.right * 15), 9000.0f, twinServices);
     host::InMemoryContainer twinContainer(twinForm);
-    auto twin = std::make_shared<core::DEREdededUriderav>(&twinContainer, host::fixedTextMetrics());
+    auto twin =
+        std::make_shared<core::DEREdededUriderav>(&twinContainer, views::win::viewTextMetrics());
     twin->Initialize();
     twin->InitProperties();
     twin->Show();
@@ -813,6 +887,14 @@ int main(int argc, char** argv) {
 
     views::win::RenderedSurface first = grab(ribbon.window);
     save(first, out, "main");
+    {
+        // Laid out with the metrics of the fonts it draws in, the control shows what its twin
+        // renders (the live field controls aside).
+        const int diff =
+            differingOutside(first, views::win::renderSurface(ts), childRects(ribbon.window));
+        check(diff == 0, "main: the window shows the twin's layout, measured in its own fonts",
+              std::to_string(diff) + " pixels differ");
+    }
     check(first.width == client.right && first.height > 50, "main: the window shows the ribbon",
           std::to_string(first.width) + " x " + std::to_string(first.height));
 
@@ -1016,8 +1098,8 @@ int main(int argc, char** argv) {
         auto classicForm =
             std::make_shared<host::InMemoryForm>(float(cc2.right * 15), 9000.0f, classicServices);
         host::InMemoryContainer classicContainer(classicForm);
-        auto classicTwin = std::make_shared<classic::VERIrazarUravuduz>(&classicContainer,
-                                                                        host::fixedTextMetrics());
+        auto classicTwin = std::make_shared<classic::VERIrazarUravuduz>(
+            &classicContainer, views::win::viewTextMetrics());
         classicTwin->Initialize();
         classicTwin->InitProperties();
         classicTwin->Show();
@@ -1032,6 +1114,10 @@ int main(int argc, char** argv) {
         host::Surface& cs = classicTwin->surface();
         views::win::RenderedSurface shot = grab(classicHost.window);
         save(shot, out, "classic");
+        const int diff =
+            differingOutside(shot, views::win::renderSurface(cs), childRects(classicHost.window));
+        check(diff == 0, "classic: the window shows the twin's layout, measured in its own fonts",
+              std::to_string(diff) + " pixels differ");
         check(shot.height > 50, "classic: the window shows the ribbon");
         const int16_t copy = member(cs, "ButMouse", "copy");
         if (copy >= 0) {
@@ -1050,6 +1136,36 @@ int main(int argc, char** argv) {
     }
     classicHost.close();
     ribbon.close();
+
+    // ---- With fixed metrics: the picture elements against the Linux renderer's ----
+    if (argc > 2) {
+        _putenv("CORVANE_METRICS=fixed");
+        std::shared_ptr<host::Picture> reference;
+        try {
+            std::ifstream in(argv[2], std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            reference = host::decodePng(bytes, argv[2]);
+        } catch (const std::exception& e) {
+            check(false, "fixed: the reference picture is read", e.what());
+        }
+        Hosted fixed;
+        if (reference &&
+            embed(fixed, mainTable.coclassAttributes.uuid, L"Main control, fixed metrics", 100, 100,
+                  nullptr, reference->width())) {
+            latebound::put(fixed.dispatch.get(), L"ImageList", Value::object(images.list.get()));
+            for (const Step& s : mainSteps()) runOnControl(fixed.dispatch.get(), s, false);
+            pump();
+            const views::win::RenderedSurface shot = grab(fixed.window);
+            save(shot, out, "main-fixed");
+            int largest = 0;
+            const int unlike = unlikeReference(shot, *reference, &largest);
+            check(unlike == 0, "fixed: outside text the window shows what the Linux renderer drew",
+                  std::to_string(unlike) + " pixels unlike, the largest difference " +
+                      std::to_string(largest) + " levels");
+        }
+        fixed.close();
+        _putenv("CORVANE_METRICS=");
+    }
 
     std::printf("%d passed, %d failed\n", passes, failures);
     ::OleUninitialize();

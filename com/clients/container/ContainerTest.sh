@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the container under an X server of its own:
-#   ContainerTest.sh WINE PREFIX win64|win32 WINEPREFIX_SCRIPT DLL CONTAINER OUTDIR
+#   ContainerTest.sh WINE PREFIX win64|win32 WINEPREFIX_SCRIPT DLL CONTAINER OUTDIR [REFERENCE]
 # Starts Xvfb on a free display, makes a fresh Wine prefix with that display (so its desktop can
 # show windows and menus), registers the library in it, runs the container with the screenshot
 # folder and converts the screenshots to PNG when a converter is there.
 set -euo pipefail
-wine=$1 prefix=$2 arch=$3 make_prefix=$4 dll=$5 container=$6 out=$7
+wine=$1 prefix=$2 arch=$3 make_prefix=$4 dll=$5 container=$6 out=$7 reference=${8:-}
 winpath() { echo "Z:${1//\//\\}"; }
 
 display_file=$(mktemp)
@@ -30,7 +30,7 @@ export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree
 rm -rf "$out"
 mkdir -p "$out"
 status=0
-"$wine" "$container" "$(winpath "$out")" || status=$?
+"$wine" "$container" "$(winpath "$out")" ${reference:+"$(winpath "$reference")"} || status=$?
 if command -v convert >/dev/null; then
     for f in "$out"/*.bmp; do
         [ -e "$f" ] && { convert "$f" "${f%.bmp}.png" >/dev/null 2>&1 || true; }
