@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageDifference.h"
 #include "host/HostError.h"
 #include "host/PngCodec.h"
 #include "host/Surface.h"
@@ -434,6 +436,60 @@ TEST_F(LabelRenderTest, MeasuredTextFitsWithoutWrapOrClipping) {
         // All of it on one line: the ink reaches across the box, not wrapped onto a second line
         // that the box would clip.
         EXPECT_GT(ink.bounds.right(), r.right() - 4);
+    }
+}
+
+// "&&" shows one "&" and a single "&" underlines the character after it: the label draws the
+// same pixels as its shown text laid out straight through the text engine with that character
+// underlined, and not those of the caption as stored.
+TEST_F(LabelRenderTest, AmpersandsShowByTheAccessKeyRule) {
+    const host::FontDesc font;
+    const QFont qfont = QtFonts::font(font);
+    // One line at (10, 5) with its baseline at the host's ascent, as the painter places it.
+    auto drawnDirectly = [&](const QString& text, int underline) {
+        QImage image = QtFonts::makeImage(200, 30);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        QTextLayout layout(text, qfont, &image);
+        if (underline >= 0) {
+            QTextLayout::FormatRange range;
+            range.start = underline;
+            range.length = 1;
+            range.format.setFontUnderline(true);
+            layout.setFormats({range});
+        }
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        line.setPosition(QPointF(0, QtFonts::lineMetrics(qfont).ascent - line.ascent()));
+        layout.endLayout();
+        layout.draw(&p, QPointF(10, 5));
+        return image;
+    };
+    struct Case {
+        const char* caption;
+        const char* shown;
+        int underline;  // -1 for none
+    };
+    const Case cases[] = {
+        {"Tools && Options", "Tools & Options", -1},
+        {"&File", "File", 0},
+        {"Print & Export", "Print  Export", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        host::Surface s("S", tw(200), tw(30));
+        s.setBackColor(0xFFFFFF);
+        ElementProps p = box(10, 5, 180, 20);
+        p.caption = c.caption;
+        p.font = font;
+        p.foreColor = 0;
+        p.backStyle = 0;
+        s.addSingle("lbl", ElementKind::Label, p);
+        const QImage rendered = renderSurface(s);
+        EXPECT_EQ(largestDifference(rendered, drawnDirectly(c.shown, c.underline)), 0);
+        EXPECT_GT(largestDifference(rendered, drawnDirectly(c.caption, -1)), 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/ShownText.h"
 #include "host/Variant.h"
 #include "views/qt/OleColor.h"
 #include "views/qt/QtFonts.h"
@@ -34,18 +35,41 @@ QString fromUtf8(const std::string& s) {
 
 // --- Label text -------------------------------------------------------------------------------
 
+// A caption's shown text, with the UTF-16 range of its underlined character (empty for none).
+struct LabelText {
+    QString text;
+    qsizetype underlineStart = 0;
+    qsizetype underlineLength = 0;
+};
+
+LabelText labelText(const std::string& caption) {
+    const host::ShownText shown = host::shownText(caption);
+    LabelText label{fromUtf8(shown.text)};
+    if (shown.accessKey != host::ShownText::NoKey) {
+        label.underlineStart = fromUtf8(shown.text.substr(0, shown.accessKey)).size();
+        // A character outside the basic plane is two UTF-16 units.
+        const QString rest = label.text.mid(label.underlineStart, 2);
+        label.underlineLength = rest.isEmpty() ? 0 : (rest.at(0).isHighSurrogate() ? 2 : 1);
+    }
+    return label;
+}
+
 // Draws text in the painter's font and pen with its top left at origin: paragraphs split at
 // CR LF, each wrapped at word boundaries to width pixels, every line aligned on its own, one line
 // height (QtFonts::lineMetrics) below the previous and with its baseline at the host's ascent,
-// as QtTextMetrics measures.
-void paintText(QPainter& p, const QString& text, QPointF origin, double width,
+// as QtTextMetrics measures. The access-key character, if any, is underlined.
+void paintText(QPainter& p, const LabelText& text, QPointF origin, double width,
                host::Alignment alignment) {
     const QFont font = p.font();
     const QtFonts::LineMetrics metrics = QtFonts::lineMetrics(font);
     // A text measured to fit exactly must not wrap over rounding in the text engine.
     const double wrapWidth = width + 0.01;
+    const QString lineBreak = QStringLiteral("\r\n");
     double y = 0;
-    for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
+    qsizetype start = 0;  // Of the paragraph in text.
+    for (const QString& paragraph : text.text.split(lineBreak)) {
+        const qsizetype paragraphStart = start;
+        start += paragraph.size() + lineBreak.size();
         if (paragraph.isEmpty()) {
             y += metrics.height;
             continue;
@@ -54,6 +78,14 @@ void paintText(QPainter& p, const QString& text, QPointF origin, double width,
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
+        const qsizetype underline = text.underlineStart - paragraphStart;
+        if (text.underlineLength > 0 && underline >= 0 && underline < paragraph.size()) {
+            QTextLayout::FormatRange range;
+            range.start = int(underline);
+            range.length = int(text.underlineLength);
+            range.format.setFontUnderline(true);
+            layout.setFormats({range});
+        }
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(wrapWidth);
@@ -137,7 +169,6 @@ void paintDatePicker(QPainter& p, const Element& e, const QRect& r) {
     paintFieldText(p, paintDropButton(p, inner), e, fromUtf8(e.dateText()));
 }
 
-
 void paintList(QPainter& p, const Element& e, const QRect& r) {
     QRect inner = paintFieldFrame(p, r, fieldBorder, fieldBack);
     if (!inner.isValid()) return;
@@ -196,7 +227,7 @@ void paintLabel(QPainter& p, const Element& e, const QRect& r) {
     p.setClipRect(r);
     p.setFont(QtFonts::font(e.font()));
     p.setPen(oleColor(e.foreColor()));
-    paintText(p, fromUtf8(e.caption()), r.topLeft(), e.width() / twipsPerPixel, e.alignment());
+    paintText(p, labelText(e.caption()), r.topLeft(), e.width() / twipsPerPixel, e.alignment());
     p.restore();
 }
 
@@ -214,8 +245,8 @@ QRect SurfacePainter::pixelRect(const Element& e) {
     return pixelRect(e.left(), e.top(), e.width(), e.height());
 }
 
-void SurfacePainter::paintProgressBar(QPainter& p, const QRect& r, double minimum,
-                                      double maximum, double value) {
+void SurfacePainter::paintProgressBar(QPainter& p, const QRect& r, double minimum, double maximum,
+                                      double value) {
     QRect inner = paintFieldFrame(p, r, progressBorder, progressTrough);
     if (!inner.isValid()) return;
     double span = maximum - minimum;

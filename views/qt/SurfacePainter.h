@@ -18,7 +18,8 @@ namespace corvane::views {
 //  - Labels fill their back colour unless transparent and draw their caption in their font and
 //    fore colour, aligned left, right or centred. The caption breaks at CR LF and wraps at word
 //    boundaries to the label's width, a word longer than the width running on; text outside
-//    the label is clipped.
+//    the label is clipped. "&&" shows one "&" and a single "&" underlines the character after
+//    it (host/ShownText.h).
 //  - Field elements (text box, combo box, progress bar, date picker, visible list) are drawn as
 //    the widgets that show them would look, unless a live view lays real widgets over them.
 // Painting never lays out or changes the scene.
