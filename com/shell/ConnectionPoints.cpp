@@ -128,6 +128,10 @@ HRESULT enumerateConnectionPoints(const std::vector<IConnectionPoint*>& points,
     return enumerate(points, out);
 }
 
+HRESULT enumerateConnections(std::vector<CONNECTDATA> connections, IEnumConnections** out) {
+    return enumerate(std::move(connections), out);
+}
+
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer& container, REFIID eventInterface)
     : container_(container), iid_(eventInterface) {}
 

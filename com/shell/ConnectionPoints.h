@@ -59,5 +59,7 @@ private:
 // A new enumerator over the points, each with a reference of its own.
 HRESULT enumerateConnectionPoints(const std::vector<IConnectionPoint*>& points,
                                   IEnumConnectionPoints** out);
+// A new enumerator over the connections, each sink with a reference of its own.
+HRESULT enumerateConnections(std::vector<CONNECTDATA> connections, IEnumConnections** out);
 
 }  // namespace corvane::com

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "com/shell/ComErrors.h"
+#include "com/shell/ConnectionPoints.h"
 #include "com/shell/ControlObject.h"
 #include "com/shell/Variants.h"
 #include "com/shell/WindowForm.h"
@@ -93,7 +94,13 @@ HRESULT PropertyNotifyPoint::Unadvise(DWORD cookie) {
 HRESULT PropertyNotifyPoint::EnumConnections(IEnumConnections** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    return E_NOTIMPL;
+    std::vector<CONNECTDATA> connections;
+    try {
+        for (const Sink& s : sinks_) connections.push_back({s.sink, s.cookie});
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return enumerateConnections(std::move(connections), out);
 }
 
 void PropertyNotifyPoint::changed(DISPID id) {

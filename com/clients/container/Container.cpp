@@ -596,6 +596,19 @@ bool embed(Hosted& h, const std::string& classUuid, const wchar_t* title, int x,
     hr = points->FindConnectionPoint(IID_IPropertyNotifySink, point.out());
     check(SUCCEEDED(hr) && SUCCEEDED(point->Advise(&h.notices, &h.noticeCookie)),
           narrow(title) + ": property notice sink advised");
+    {
+        // The point lists the sink under its cookie.
+        ComRef<IEnumConnections> connections;
+        CONNECTDATA listed[2]{};
+        ULONG fetched = 0;
+        const bool enumerated = point && SUCCEEDED(point->EnumConnections(connections.out())) &&
+                                connections && connections->Next(2, listed, &fetched) == S_FALSE;
+        for (ULONG i = 0; i < fetched; ++i)
+            if (listed[i].pUnk) listed[i].pUnk->Release();
+        check(enumerated && fetched == 1 && listed[0].dwCookie == h.noticeCookie &&
+                  listed[0].pUnk == static_cast<IUnknown*>(&h.notices),
+              narrow(title) + ": the notice point lists the sink");
+    }
     SIZEL extent{MulDiv(client.right, 2540, 96), MulDiv(150, 2540, 96)};
     h.ole->SetExtent(DVASPECT_CONTENT, &extent);
     hr = h.ole->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, h.site.get(), 0, h.form, &h.site->rect);
