@@ -371,6 +371,8 @@ RibbonFacts ribbonFacts(const classic::VERIrazarUravuduz& control) {
     for (int k = 0; k < st.classicTopButtonCount && size_t(k) < st.classicTopButtons.size(); ++k)
         f.topButtonCaptions.push_back(st.classicTopButtons[size_t(k)].Caption);
     f.caption = st.Caption;
+    f.keyboard = true;
+    f.focusedKey = accessibleKey(control.keyTips().focus());
     if (host::ControlSite* site = control.site()) {
         try {
             f.maximised = readMaximised(site->hostForm());

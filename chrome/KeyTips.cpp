@@ -81,8 +81,27 @@ bool isAltKey(const host::KeyEvent& key) {
 
 }  // namespace
 
+KeyTips::KeyTips(host::Surface& surface, KeyActions actions)
+    : surface_(surface), actions_(std::move(actions)) {}
+
 KeyTips::KeyTips(core::DEREdededUriderav& control)
-    : control_(control), surface_(control.surface()) {}
+    : KeyTips(control.surface(), actionsOf(control)) {}
+
+KeyActions KeyTips::actionsOf(core::DEREdededUriderav& c) {
+    KeyActions a;
+    a.topButtonCount = [&c] { return c.state_.topButtonCount; };
+    a.appButton = [&c] { c.clickAppButton(); };
+    a.topButton = [&c](int16_t k) { c.TopButtonClick(k); };
+    a.tab = [&c](int16_t k) { c.ClickTab(k); };
+    // A menu the keyboard opens goes below its item.
+    a.item = [&c](int16_t k) { c.clickItem(k, true); };
+    a.launcher = [&c](int16_t k) { c.clickLauncher(k); };
+    return a;
+}
+
+std::vector<KeyTarget> KeyTips::topTargets() const {
+    return chrome::topTargets(surface_, actions_.topButtonCount());
+}
 
 void KeyTips::end() {
     armed_ = false;
@@ -156,8 +175,7 @@ bool KeyTips::tipKey(const host::KeyEvent& key) {
         case Key::Tab: {
             // The arrows take over from the tips, starting from the active tab.
             hideTips();
-            const std::vector<KeyTarget> tabs =
-                topTargets(surface_, control_.state_.topButtonCount);
+            const std::vector<KeyTarget> tabs = topTargets();
             const auto active = std::find_if(tabs.begin(), tabs.end(), [&](const KeyTarget& t) {
                 return t.kind == Kind::Tab && surface_.array("Tab_center").exists(t.index) &&
                        surface_.array("Tab_center")[t.index].visible();
@@ -206,7 +224,7 @@ void KeyTips::typeCharacter(char c) {
 void KeyTips::showTopTips() {
     hideFrame();
     focus_ = {};
-    const std::vector<KeyTarget> targets = topTargets(surface_, control_.state_.topButtonCount);
+    const std::vector<KeyTarget> targets = topTargets();
     showTips(targets, topKeys(targets));
     mode_ = Mode::TopTips;
 }
@@ -340,7 +358,7 @@ void KeyTips::focusOn(const KeyTarget& target, Mode mode) {
 // Moves along the tabs, wrapping at the ends; 0 stays on the focused tab, or the active one
 // when the focused tab is no longer there.
 void KeyTips::focusTabs(int step) {
-    std::vector<KeyTarget> tabs = topTargets(surface_, control_.state_.topButtonCount);
+    std::vector<KeyTarget> tabs = topTargets();
     std::erase_if(tabs, [](const KeyTarget& t) { return t.kind != Kind::Tab; });
     if (tabs.empty()) {
         end();
@@ -450,24 +468,24 @@ void KeyTips::hideFrame() {
 void KeyTips::act(const KeyTarget& target) {
     const std::vector<KeyTarget> now =
         target.kind == Kind::AppButton || target.kind == Kind::TopButton || target.kind == Kind::Tab
-            ? topTargets(surface_, control_.state_.topButtonCount)
+            ? topTargets()
             : bodyTargets(surface_);
     if (std::find(now.begin(), now.end(), target) == now.end()) return;
     switch (target.kind) {
         case Kind::AppButton:
-            control_.clickAppButton();
+            actions_.appButton();
             break;
         case Kind::TopButton:
-            control_.TopButtonClick(target.index);
+            actions_.topButton(target.index);
             break;
         case Kind::Tab:
-            control_.ClickTab(target.index);
+            actions_.tab(target.index);
             break;
         case Kind::Item:
-            control_.clickItem(target.index, true);
+            actions_.item(target.index);
             break;
         case Kind::Launcher:
-            control_.clickLauncher(target.index);
+            actions_.launcher(target.index);
             break;
         case Kind::Field:
             for (const char* name : {"txtBox", "cboBox", "datePick"}) {

@@ -6,9 +6,13 @@
 // Tips and the frame are elements of the control's own surface (the "KeyTip" and "KeyFocus"
 // arrays), made the first time they are shown and laid over the design, so every view draws
 // them and the scene dump lists them; they take no mouse input.
+//
+// Both controls share it: the targets are read from the scene, which the two build alike, and
+// each control gives the members a click on each kind of target runs (KeyActions).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,18 @@ class DEREdededUriderav;
 }
 
 namespace corvane::chrome {
+
+// What a control gives its keyboard access: how many top buttons it has, and for each kind of
+// target the member a click on it runs, given the target's member index. A field's key needs
+// none: it puts the keyboard into the field through the surface.
+struct KeyActions {
+    std::function<int16_t()> topButtonCount;
+    std::function<void()> appButton;
+    std::function<void(int16_t)> topButton;
+    std::function<void(int16_t)> tab;
+    std::function<void(int16_t)> item;
+    std::function<void(int16_t)> launcher;
+};
 
 class KeyTips : public host::KeyboardSink {
 public:
@@ -36,6 +52,8 @@ public:
         std::string key;
     };
 
+    KeyTips(host::Surface& surface, KeyActions actions);
+    // The main control's keyboard access, acting through its click members.
     explicit KeyTips(core::DEREdededUriderav& control);
 
     // ---- What keyboard access shows now.
@@ -78,9 +96,12 @@ private:
 
     // Acts on a target as a click would; ends keyboard access first unless it is a tab.
     void act(const KeyTarget& target);
+    std::vector<KeyTarget> topTargets() const;
 
-    core::DEREdededUriderav& control_;
+    static KeyActions actionsOf(core::DEREdededUriderav& control);
+
     host::Surface& surface_;
+    KeyActions actions_;
     Mode mode_ = Mode::Off;
     std::vector<Tip> tips_;
     std::string typed_;

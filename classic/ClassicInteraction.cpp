@@ -8,7 +8,7 @@
 // highlights are cleared all the same.
 //
 // Sections: element steps; hover; presses and clicks; the window buttons and the title bar;
-// wiring.
+// keyboard access; wiring.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chrome/HoverRules.h"
+#include "chrome/KeyTips.h"
 #include "classic/VERIrazarUravuduz.h"
 #include "core/StepGuard.h"
 #include "core/StepPolicy.h"
@@ -269,6 +270,23 @@ void VERIrazarUravuduz::onTitleBar(const MouseEvent& e) {
         case MouseEventKind::Click:
             break;
     }
+}
+
+// ---- Keyboard access ------------------------------------------------------------------------
+
+// A key acts on a target with the click its hit area would get, so the events and the scene
+// are a click's. A key shows no pressed face: the one a click's press shows, its release hides.
+chrome::KeyActions VERIrazarUravuduz::keyActions() {
+    const MouseEvent click{MouseEventKind::Click, 1, 0, 0, 0};
+    chrome::KeyActions a;
+    a.topButtonCount = [this] { return state_.classicTopButtonCount; };
+    a.appButton = [this, click] { onApplicationButton(click); };
+    a.topButton = [this, click](int16_t k) { onTopButtonMouse(k, click); };
+    a.tab = [this, click](int16_t k) { onTabMouse(k, click); };
+    a.item = [this, click](int16_t k) { onButMouse(k, click); };
+    // The launcher's click comes from its hover face, which shares its index.
+    a.launcher = [this, click](int16_t k) { onCatDlg(k, click); };
+    return a;
 }
 
 // ---- Wiring ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chrome/KeyTips.h"
 #include "classic/ClassicElementCatalogue.h"
 #include "classic/ClassicInterface.h"
 #include "core/StepTrace.h"
@@ -35,9 +36,13 @@ VERIrazarUravuduz::VERIrazarUravuduz(host::ControlSite* site, const host::TextMe
       surface_(buildClassicSurface(*metrics_)) {
     core::traceStepsFromEnvironment();
     wireMouseHandlers();
+    keyTips_ = std::make_unique<chrome::KeyTips>(*surface_, keyActions());
+    surface_->setKeyboard(keyTips_.get());
 }
 
-VERIrazarUravuduz::~VERIrazarUravuduz() = default;
+VERIrazarUravuduz::~VERIrazarUravuduz() {
+    surface_->setKeyboard(nullptr);
+}
 
 std::string VERIrazarUravuduz::errorSource() {
     return "Corvane.VERIrazarUravuduz";

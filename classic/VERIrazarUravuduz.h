@@ -19,6 +19,11 @@
 #include "host/TextMetrics.h"
 #include "host/Variant.h"
 
+namespace corvane::chrome {
+class KeyTips;
+struct KeyActions;
+}  // namespace corvane::chrome
+
 namespace corvane::classic {
 
 // Unlike the main control, the classic control lets a failure reach its caller as a HostError of
@@ -42,6 +47,8 @@ public:
     ClassicState& state() { return state_; }
     const ClassicState& state() const { return state_; }
     host::ControlSite* site() const { return site_; }
+    // Keyboard access (chrome/KeyTips.h): its mode, the key tips shown and the focused target.
+    const chrome::KeyTips& keyTips() const { return *keyTips_; }
 
     // The members of the dispatch interface, in the order of its table. Every Add operation
     // returns false; a full list fails with error 9 and records nothing.
@@ -146,6 +153,9 @@ private:
     void onCustomMenu(const host::MouseEvent& e);
     void onWindowButton(const std::string& element, const host::MouseEvent& e);
     void onTitleBar(const host::MouseEvent& e);
+    // What keyboard access runs for each kind of target: the click handlers above, given a
+    // click, so a key raises what a click raises and lays out what a click lays out.
+    chrome::KeyActions keyActions();
     // The tab click: draws tab k active, makes it the active tab, lays out the categories and
     // raises TabClick.
     void ClassicClickTab(int16_t k);
@@ -163,6 +173,8 @@ private:
     ClassicState state_;
     // Whether wireMouseHandlers has run: the handlers are registered once, whoever asks first.
     bool mouseHandlersWired_ = false;
+    // The surface's keyboard sink; declared after the surface, so it goes first.
+    std::unique_ptr<chrome::KeyTips> keyTips_;
 };
 
 }  // namespace corvane::classic

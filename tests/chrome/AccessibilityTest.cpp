@@ -300,8 +300,11 @@ TEST(ClassicModel, TheClassicControlHasTheSameTreeAndPresses) {
     classic::test::ClassicMouseRibbon r;
     r.build();
     const AccessibleNode root = accessibleTree(r.control);
-    // Without keyboard access nothing of it takes the focus.
-    EXPECT_EQ(namesWhere(root, &AccessibleStates::focusable), std::vector<std::string>{});
+    // Its focus frame reaches the tabs, items and launchers, as the main control's does.
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(namesWhere(root, &AccessibleStates::focusable),
+              (Names{"Home", "Insert", "View", "New File", "Open", "File options", "Copy"}));
+    EXPECT_EQ(namesWhere(root, &AccessibleStates::focused), Names{});
     EXPECT_EQ(node(root, "Undo Typing").name, "Undo Typing");
     EXPECT_EQ(node(root, "View").name, "View");
     EXPECT_TRUE(node(root, "Home").states.selected);
@@ -321,6 +324,20 @@ TEST(ClassicModel, TheClassicControlHasTheSameTreeAndPresses) {
     ASSERT_TRUE(pressAccessible(r.surface(), node(accessibleTree(r.control), "Maximise")));
     EXPECT_EQ(r.form->windowState(), 2);
     EXPECT_EQ(keyed(accessibleTree(r.control), "max").name, "Restore");
+
+    // The focused node is the one under the frame: Right from the active tab, then its first
+    // item.
+    const auto focused = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const host::KeyEvent key = *host::parseKeyName(name);
+            r.surface().keyDown(key);
+            r.surface().keyUp(key);
+        }
+        return namesWhere(accessibleTree(r.control), &AccessibleStates::focused);
+    };
+    EXPECT_EQ(focused({"Alt", "Right"}), Names{"View"});
+    EXPECT_EQ(focused({"Down"}), Names{"Zoom"});
+    EXPECT_EQ(focused({"Escape", "Escape"}), Names{});
 }
 
 }  // namespace

@@ -57,5 +57,36 @@ TEST(ClassicScript, TheRunnerDrivesTheClassicControl) {
     EXPECT_EQ(lines[6], "error 35601 \"Element not found\" \"ListImages\"");
 }
 
+// Host.Key drives the classic control's keyboard access: the tips are keytip elements of the
+// dump, and a tab's key and then a button's raise what their clicks raise.
+TEST(ClassicScript, HostKeyShowsTheTipsAndTheirKeysActAsClicks) {
+    const std::vector<std::string> lines = runLines(
+        "Host.Control \"VERIrazarUravuduz\"\n"
+        "Host.ImageList.Add \"big\", 32, 32\n"
+        "ImageList = Host.ImageList\n"
+        "AddTab \"home\", \"Home\"\n"
+        "AddTab \"ins\", \"Insert\"\n"
+        "AddCat \"grp\", \"ins\", \"Group\", False\n"
+        "AddButton \"go\", \"grp\", \"Go\", 1\n"
+        "Refresh\n"
+        "Host.Key \"Alt\"\n"
+        "Host.Dump\n"
+        "Host.Key \"I\"\n"
+        "Host.Key \"G\"\n");
+    std::vector<std::string> tips, events;
+    for (const std::string& line : lines) {
+        if (line.find("\"kind\":\"keytip\"") != line.npos &&
+            line.find("\"visible\":true") != line.npos) {
+            tips.push_back(line.substr(line.find("\"caption\":")));
+        }
+        if (line.starts_with("event ")) events.push_back(line);
+    }
+    // Frontmost first: the last tip made lies in front.
+    EXPECT_EQ(tips, (std::vector<std::string>{"\"caption\":\"I\"}", "\"caption\":\"H\"}",
+                                              "\"caption\":\"F\"}"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"event TabClick \"ins\" \"Insert\"",
+                                                "event ButtonClick \"go\" \"Go\""}));
+}
+
 }  // namespace
 }  // namespace corvane::cli
