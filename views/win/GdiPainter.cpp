@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/ShownText.h"
 #include "host/Variant.h"
 #include "host/win/Utf16.h"
 #include "views/win/GdiFonts.h"
@@ -126,7 +127,7 @@ bool isField(ElementKind kind) {
 void paintLabel(HDC dc, const Element& e, const RECT& r) {
     if (e.backStyle() != 0) fill(dc, r, colorRef(e.backColor()));
     if (e.caption().empty()) return;
-    drawText(dc, host::win::widen(e.caption()), r, GdiFonts::font(e.font()),
+    drawText(dc, GdiPainter::captionText(e.caption()), r, GdiFonts::font(e.font()),
              colorRef(e.foreColor()), GdiPainter::captionFormat(e.alignment()));
 }
 
@@ -145,8 +146,20 @@ RECT GdiPainter::pixelRect(const Element& e) {
     return pixelRect(e.left(), e.top(), e.width(), e.height());
 }
 
+std::wstring GdiPainter::captionText(std::string_view caption) {
+    const host::ShownText shown = host::shownText(caption);
+    std::string text;
+    text.reserve(shown.text.size() + 8);
+    for (size_t i = 0; i < shown.text.size(); ++i) {
+        if (i == shown.accessKey) text += '&';
+        text += shown.text[i];
+        if (shown.text[i] == '&') text += '&';
+    }
+    return host::win::widen(text);
+}
+
 UINT GdiPainter::captionFormat(host::Alignment alignment) {
-    UINT format = DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
+    UINT format = DT_TOP | DT_WORDBREAK;
     if (alignment == host::Alignment::Right) format |= DT_RIGHT;
     if (alignment == host::Alignment::Center) format |= DT_CENTER;
     return format;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 #include "host/Element.h"
 #include "host/Surface.h"
 #include "views/win/PictureCache.h"
@@ -16,7 +19,8 @@ namespace corvane::views::win {
 //    to the element's size; transparent pixels let what lies behind show.
 //  - Labels fill their back colour unless transparent and draw their caption in their font and
 //    fore colour, aligned left, right or centred. The caption breaks at CR LF and wraps at word
-//    boundaries to the label's width; text outside the label is clipped.
+//    boundaries to the label's width; text outside the label is clipped. "&&" shows one "&"
+//    and a single "&" underlines the character after it (host/ShownText.h).
 //  - Field elements (text box, combo box, progress bar, date picker, visible list) are drawn as
 //    plain boxes with their text, unless a live view lays real controls over them.
 // Painting never lays out or changes the scene.
@@ -40,7 +44,12 @@ public:
     void paintBackground(HDC dc) const;
     void paintElement(HDC dc, const host::Element& e) const;
 
-    // The flags DrawText lays a label's caption out with.
+    // A label's caption as DrawText takes it: the shown text (host/ShownText.h) with every "&"
+    // doubled and one "&" before the access-key character, so that DrawText shows and underlines
+    // what the other views show whatever its own rule for odd markers.
+    static std::wstring captionText(std::string_view caption);
+
+    // The flags DrawText lays a label's caption out with; "&" marks the underlined character.
     static UINT captionFormat(host::Alignment alignment);
 
 private:

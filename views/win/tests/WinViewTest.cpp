@@ -348,6 +348,65 @@ TEST(GdiPainter, LabelsDrawInTheirColourAlignmentAndLines) {
     EXPECT_EQ(out.pixel(r.right - 1, r.top), blue);  // transparent back
 }
 
+// Labels show "&&" as one "&" and underline the character after a single "&", as the Qt view
+// does: DrawText gets the shown text with all its "&" doubled and at most one marker, so that
+// its own reading of odd markers cannot differ.
+TEST(GdiPainter, CaptionsShowAmpersandsByTheAccessKeyRule) {
+    const struct {
+        const char* caption;
+        const wchar_t* given;
+    } cases[] = {{"Tools && Options", L"Tools && Options"},
+                 {"&File", L"&File"},
+                 {"&&x&", L"&&x&&"},
+                 {"&a&b", L"a&b"},
+                 {"&&&x", L"&&&x"}};
+    for (const auto& c : cases) EXPECT_EQ(GdiPainter::captionText(c.caption), c.given) << c.caption;
+
+    // The label's pixels are those of its shown text drawn with no marker at all.
+    SmallSurface s;
+    ElementProps label;
+    label.left = 150;
+    label.top = 150;
+    label.width = 2400;
+    label.height = 300;
+    label.caption = "Tools && Options";
+    label.foreColor = 0xFFFFFF;
+    label.backStyle = 0;
+    s.add("tools", ElementKind::Label, label);
+    const RenderedSurface out = renderSurface(s.surface);
+    auto drawnWithoutMarkers = [&](const wchar_t* text) {
+        SmallSurface blank;
+        RenderedSurface image = renderSurface(blank.surface);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = image.width;
+        info.bmiHeader.biHeight = -image.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::copy(image.pixels.begin(), image.pixels.end(), static_cast<uint32_t*>(bits));
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ oldBitmap = ::SelectObject(dc, dib);
+        HGDIOBJ oldFont = ::SelectObject(dc, GdiFonts::font(label.font));
+        ::SetTextColor(dc, colorRef(label.foreColor));
+        ::SetBkMode(dc, TRANSPARENT);
+        RECT r = GdiPainter::pixelRect(s.surface.single("tools"));
+        ::DrawTextW(dc, text, -1, &r, GdiPainter::captionFormat(label.alignment) | DT_NOPREFIX);
+        ::GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = p[i] & 0xFFFFFF;
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteDC(dc);
+        ::DeleteObject(dib);
+        return image.pixels;
+    };
+    EXPECT_EQ(out.pixels, drawnWithoutMarkers(L"Tools & Options"));
+    EXPECT_NE(out.pixels, drawnWithoutMarkers(L"Tools && Options"));
+}
+
 // ---- The live ribbon -------------------------------------------------------------------------
 
 // What the window shows equals a render of the whole scene wherever no field control lies.
