@@ -17,6 +17,7 @@
 #include "core/DEREdededUriderav.h"
 #include "core/TextRules.h"
 #include "host/HostError.h"
+#include "host/ShownText.h"
 #include "host/Surface.h"
 
 namespace corvane::chrome {
@@ -78,6 +79,11 @@ std::string trimmed(std::string text) {
     return text.substr(first, last - first + 1);
 }
 
+// The name of a node whose text a label shows: what the label draws, on one line.
+std::string shownName(std::string_view caption) {
+    return oneLineName(host::shownText(caption).text);
+}
+
 AccessibleNode button(std::string key, std::string name, const Element& hit) {
     AccessibleNode n;
     n.key = std::move(key);
@@ -129,7 +135,7 @@ std::optional<AccessibleNode> titleBar(Surface& s, const RibbonFacts& facts) {
     AccessibleNode n;
     n.key = "title";
     n.role = AccessibleRole::TitleBar;
-    n.name = oneLineName(facts.caption);
+    n.name = shownName(facts.caption);
     n.rect = rectOf(*bar);
     return n;
 }
@@ -186,7 +192,7 @@ AccessibleNode tabStrip(Surface& s, const RibbonFacts& facts, int active) {
         AccessibleNode n;
         n.key = "tab/" + std::to_string(i);
         n.role = AccessibleRole::PageTab;
-        n.name = oneLineName(caption->caption());
+        n.name = shownName(caption->caption());
         n.rect = rectOf(*hit);
         n.states.selected = i == active;
         n.states.unavailable = !hit->visible();
@@ -212,7 +218,7 @@ std::optional<std::pair<ElementRef, AccessibleRole>> fieldOf(Surface& s, int16_t
 
 AccessibleNode item(Surface& s, const RibbonFacts& facts, int16_t k, const Element& hit) {
     const Element* caption = find(s, "Button_Caption", k);
-    std::string name = caption ? oneLineName(caption->caption()) : std::string();
+    std::string name = caption ? shownName(caption->caption()) : std::string();
     if (auto field = fieldOf(s, k)) {
         AccessibleNode n;
         n.key = "item/" + std::to_string(k);
@@ -227,7 +233,7 @@ AccessibleNode item(Surface& s, const RibbonFacts& facts, int16_t k, const Eleme
     AccessibleNode n = button("item/" + std::to_string(k), std::move(name), hit);
     n.states.hasPopup = facts.hasMenu && facts.hasMenu(hit.tag());
     if (const Element* text = find(s, "Button_Text", k); text && text->visible()) {
-        n.value = trimmed(oneLineName(text->caption()));
+        n.value = trimmed(shownName(text->caption()));
     }
     n.clickTarget = ElementRef{"ButMouse", k};
     return n;
@@ -240,7 +246,7 @@ AccessibleNode category(Surface& s, const RibbonFacts& facts, int16_t c, const E
     group.key = "cat/" + std::to_string(c);
     group.role = AccessibleRole::Grouping;
     const Element* caption = find(s, "Cat_Caption", c);
-    if (caption) group.name = oneLineName(caption->caption());
+    if (caption) group.name = shownName(caption->caption());
     group.rect = rectOf(frame);
 
     const float left = frame.left(), right = frame.left() + frame.width();

@@ -296,6 +296,25 @@ TEST(AccessibleNames, LineBreaksBecomeSpaces) {
     EXPECT_EQ(oneLineName(""), "");
 }
 
+// Tab and category captions are stored with "&" doubled and their labels show one; an item
+// caption keeps a single "&", which its label takes as an access-key marker and does not show.
+TEST(AccessibleNames, NodesAreNamedByTheTextTheirLabelsShow) {
+    MouseRibbon r;
+    r.addTab("tools", "tools & options");
+    r.addCat("grpPrint", "tools", "print & export", true);
+    r.addButton("print", "grpPrint", "print & export");
+    r.addButton("exit", "grpPrint", "E&xit");
+    const AccessibleNode root = accessibleTree(r.control);
+    EXPECT_EQ(keyed(root, "tab/0").name, "Tools & Options");
+    EXPECT_EQ(lines(keyed(root, "body")), (std::vector<Line>{
+                                              {Role::Panel, "Tools & Options", 0},
+                                              {Role::Grouping, "Print & Export", 1},
+                                              {Role::PushButton, "Print  Export", 2},
+                                              {Role::PushButton, "Exit", 2},
+                                              {Role::PushButton, "Print & Export options", 2},
+                                          }));
+}
+
 TEST(ClassicModel, TheClassicControlHasTheSameTreeAndPresses) {
     classic::test::ClassicMouseRibbon r;
     r.build();
