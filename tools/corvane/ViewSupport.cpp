@@ -11,6 +11,10 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "chrome/Accessibility.h"
+#include "classic/VERIrazarUravuduz.h"
+#include "core/DEREdededUriderav.h"
+#include "views/qt/AccessibleRibbon.h"
 #include "views/qt/DesktopHost.h"
 #include "views/qt/PngRenderer.h"
 #include "views/qt/QtTextMetrics.h"
@@ -74,6 +78,14 @@ bool runWindow(ScriptRunner& runner) {
         windowForm->setCaption(form.caption());
         runner.enterWindow(windowForm, window.container());
         window.setResizeHandler([&runner] { runner.resizeControl(); });
+        // Assistive tools read the ribbon from the window as they read the embedded widgets.
+        if (auto* main = dynamic_cast<core::DEREdededUriderav*>(&control.object())) {
+            views::setAccessibleModel(window.surfaceWidget(),
+                                      [main] { return chrome::accessibleTree(*main); });
+        } else if (auto* other = dynamic_cast<classic::VERIrazarUravuduz*>(&control.object())) {
+            views::setAccessibleModel(window.surfaceWidget(),
+                                      [other] { return chrome::accessibleTree(*other); });
+        }
         if (autoCloseMs > 0) {
             QTimer::singleShot(autoCloseMs, &window, [&window, grabPath] {
                 if (!grabPath.empty()) window.grab().save(QString::fromStdString(grabPath), "PNG");
