@@ -101,7 +101,7 @@ protected:
     }
 
     AccessibleNode tree() { return accessibleTree(r.control); }
-    void keys(std::initializer_list<const char*> names) {
+    void keys(const std::vector<const char*>& names) {
         for (const char* name : names) {
             const host::KeyEvent key = *host::parseKeyName(name);
             r.surface().keyDown(key);
@@ -190,7 +190,7 @@ TEST_F(MainModel, TheFocusFollowsTheFocusFrameOfKeyboardAccess) {
     EXPECT_EQ(namesWhere(tree(), &AccessibleStates::focused), Names{});
 
     struct Step {
-        std::initializer_list<const char*> keys;
+        std::vector<const char*> keys;
         Names focused;
     };
     const std::vector<Step> steps{

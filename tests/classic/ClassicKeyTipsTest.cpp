@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,7 +22,7 @@ using Event = ClassicMouseRibbon::Event;
 using Kind = chrome::KeyTarget::Kind;
 using Mode = KeyTips::Mode;
 
-void press(ClassicMouseRibbon& r, std::initializer_list<const char*> names) {
+void press(ClassicMouseRibbon& r, const std::vector<const char*>& names) {
     for (const char* name : names) {
         const host::KeyEvent key = *host::parseKeyName(name);
         r.surface().keyDown(key);
@@ -105,7 +104,7 @@ TEST_F(ClassicKeys, ATabsKeyRaisesWhatAClickRaisesAndLeavesTheSameScene) {
 // Each key raises the event of a click on its target, through the classic handlers.
 TEST_F(ClassicKeys, TheKeysOfButtonsLaunchersAndTheChromeActAsClicks) {
     struct Case {
-        std::initializer_list<const char*> keys;
+        std::vector<const char*> keys;
         std::vector<Event> events;
     };
     const std::vector<Case> cases{
