@@ -2,9 +2,22 @@
 #include "host/WindowServices.h"
 
 #include <algorithm>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace corvane::host {
 namespace {
+
+// The platform's own window-update lock; 0 releases it. Elsewhere there is none to keep in step.
+bool platformLock(WindowHandle window) {
+#ifdef _WIN32
+    return ::LockWindowUpdate(window != 0 ? HWND(LongToHandle(window)) : nullptr) != FALSE;
+#else
+    (void)window;
+    return true;
+#endif
+}
 
 // Whether id is an enabled text entry of the menu or of a submenu that can be opened.
 bool offers(const std::vector<MenuEntryView>& entries, int32_t id) {
@@ -25,16 +38,40 @@ WindowServices& WindowServices::shared() {
 
 WindowHandle WindowServices::createWindow(ScreenRect rect) {
     // Window and menu handles come from separate ranges, so one is never taken for the other.
-    const WindowHandle h = nextWindow_;
-    nextWindow_ += 2;
+    // A platform window may hold a handle of that range: it is skipped.
+    WindowHandle h = nextWindow_;
+    while (rects_.count(h) != 0) h += 2;
+    nextWindow_ = h + 2;
     windows_.insert(windows_.begin(), h);
     rects_[h] = rect;
     return h;
 }
 
+bool WindowServices::attachWindow(WindowHandle platformWindow, ScreenRect rect) {
+    if (platformWindow == 0) return false;
+    auto counted = attached_.find(platformWindow);
+    if (counted != attached_.end()) {
+        ++counted->second;
+        rects_[platformWindow] = rect;
+        return true;
+    }
+    if (rects_.count(platformWindow) != 0) return false;
+    attached_[platformWindow] = 1;
+    windows_.insert(windows_.begin(), platformWindow);
+    rects_[platformWindow] = rect;
+    return true;
+}
+
 bool WindowServices::destroyWindow(WindowHandle window) {
     auto it = std::find(windows_.begin(), windows_.end(), window);
     if (window == 0 || it == windows_.end()) return false;
+    auto counted = attached_.find(window);
+    if (counted != attached_.end()) {
+        if (--counted->second > 0) return true;
+        attached_.erase(counted);
+        // The last form of a locked window takes the platform's lock with it.
+        if (locked_ == window) platformLock(0);
+    }
     windows_.erase(it);
     rects_.erase(window);
     windowPresenters_.erase(window);
@@ -77,10 +114,13 @@ WindowHandle WindowServices::firstTopLevelWindow() const {
 
 bool WindowServices::lockWindowUpdate(WindowHandle window) {
     if (window == 0) {
+        // Whichever window holds the platform's lock, as the platform's own release does.
+        platformLock(0);
         locked_ = 0;
         return true;
     }
     if (locked_ != 0 || !isWindow(window)) return false;
+    if (isPlatformWindow(window) && !platformLock(window)) return false;
     locked_ = window;
     return true;
 }

@@ -62,6 +62,11 @@ public:
 
     // ---- Windows. A new window comes in front of the others.
     WindowHandle createWindow(ScreenRect rect = {});
+    // Registers a window of the platform under its own handle. Each attach of the same window
+    // counts: destroyWindow lets go of one, and the window leaves when the last one goes. False
+    // for 0 and for a handle that createWindow gave.
+    bool attachWindow(WindowHandle platformWindow, ScreenRect rect = {});
+    bool isPlatformWindow(WindowHandle window) const { return attached_.count(window) != 0; }
     bool destroyWindow(WindowHandle window);
     bool isWindow(WindowHandle window) const;
     bool setWindowRect(WindowHandle window, ScreenRect rect);
@@ -70,7 +75,9 @@ public:
     WindowHandle firstTopLevelWindow() const;
 
     // ---- Window-update lock: one window at a time. Locking succeeds only for a window while no
-    // window is locked; locking 0 releases the lock (and succeeds).
+    // window is locked; locking 0 releases the lock (and succeeds). On Windows the lock of a
+    // platform window is the platform's too, and fails when the platform refuses it (it holds
+    // another window); a release releases the platform's lock as well.
     bool lockWindowUpdate(WindowHandle window);
     WindowHandle lockedWindow() const { return locked_; }
     bool isLocked(WindowHandle window) const { return window != 0 && locked_ == window; }
@@ -137,6 +144,7 @@ private:
 
     std::vector<WindowHandle> windows_;  // front to back
     std::map<WindowHandle, ScreenRect> rects_;
+    std::map<WindowHandle, int> attached_;  // platform windows and the times they are attached
     WindowHandle nextWindow_ = 0x00010010;
     WindowHandle locked_ = 0;
     ScreenPoint cursor_;

@@ -29,7 +29,13 @@ int pixels(const host::Variant& twips) {
 WindowForm::WindowForm(HWND window, host::WindowServices& services)
     : window_(window), services_(services) {
     ::GetWindowRect(window_, &outer_);
-    handle_ = services_.createWindow(screenRect(outer_));
+    // The window is known by its own handle, so that a lock the control takes through "hwnd" is
+    // the platform's lock of this window. A handle the services gave already to a window of their
+    // own (or no window at all) leaves the form one of theirs.
+    const host::WindowHandle own = host::WindowHandle(HandleToLong(window_));
+    handle_ = ::IsWindow(window_) && services_.attachWindow(own, screenRect(outer_))
+                  ? own
+                  : services_.createWindow(screenRect(outer_));
     services_.setWindowMenuPresenter(handle_,
                                      std::make_shared<views::win::NativeMenuPresenter>(window_));
     syncHandle();

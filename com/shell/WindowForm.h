@@ -14,8 +14,9 @@ namespace corvane::com {
 
 // Geometry in twips, 15 to a pixel: Left, Top, Width and Height are the window's outer rectangle
 // on the screen, ScaleWidth and ScaleHeight its client area. The window is registered with the
-// window services for as long as the form lives, under the handle "hwnd" gives, with its screen
-// rectangle kept in step, and the menus it owns are shown as native popup menus of the window.
+// window services for as long as the form lives, under its own handle, which "hwnd" gives, with
+// its screen rectangle kept in step, so that the window-update lock of that handle locks the
+// window itself; the menus it owns are shown as native popup menus of the window.
 // Once the window has gone the form answers from what it last saw and acts on nothing.
 class WindowForm : public host::Object {
 public:

@@ -29,6 +29,33 @@ TEST(WindowServices, OneWindowLockedAtATime) {
     EXPECT_TRUE(ws.lockWindowUpdate(a));
 }
 
+TEST(WindowServices, PlatformWindowsKeepTheirHandles) {
+    WindowServices ws;
+    const WindowHandle made = ws.createWindow();
+    // A platform window holding the next handle of the made range.
+    const WindowHandle platform = made + 2;
+    EXPECT_FALSE(ws.attachWindow(0));
+    EXPECT_FALSE(ws.attachWindow(made)) << "a made window's handle";
+    EXPECT_FALSE(ws.isPlatformWindow(made));
+    ASSERT_TRUE(ws.attachWindow(platform, {1, 2, 3, 4}));
+    EXPECT_TRUE(ws.isWindow(platform));
+    EXPECT_TRUE(ws.isPlatformWindow(platform));
+    EXPECT_EQ(ws.firstTopLevelWindow(), platform);
+    const WindowHandle next = ws.createWindow();
+    EXPECT_NE(next, platform) << "made windows skip a platform window's handle";
+    // Two forms over one window: the window stays until both have let go of it.
+    ASSERT_TRUE(ws.attachWindow(platform, {5, 6, 7, 8}));
+    ScreenRect r;
+    ASSERT_TRUE(ws.windowRect(platform, r));
+    EXPECT_EQ(r, (ScreenRect{5, 6, 7, 8}));
+    EXPECT_TRUE(ws.destroyWindow(platform));
+    EXPECT_TRUE(ws.isWindow(platform));
+    EXPECT_TRUE(ws.destroyWindow(platform));
+    EXPECT_FALSE(ws.isWindow(platform));
+    EXPECT_FALSE(ws.isPlatformWindow(platform));
+    EXPECT_FALSE(ws.destroyWindow(platform));
+}
+
 TEST(WindowServices, WindowsStackNewestFirst) {
     WindowServices ws;
     EXPECT_EQ(ws.firstTopLevelWindow(), 0);

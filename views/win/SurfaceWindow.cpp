@@ -168,7 +168,14 @@ void SurfaceWindow::setLockWindow(host::WindowServices* services, host::WindowHa
 }
 
 bool SurfaceWindow::paintingLocked() const {
-    return lockWindow_ != 0 && services_->isLocked(lockWindow_);
+    if (!services_) return false;
+    const host::WindowHandle locked = services_->lockedWindow();
+    if (locked == 0) return false;
+    if (locked == lockWindow_) return true;
+    // The platform's lock of this window or of one it sits inside stops its painting too.
+    if (!services_->isPlatformWindow(locked)) return false;
+    HWND window = HWND(LongToHandle(locked));
+    return window == hwnd_ || ::IsChild(window, hwnd_) != FALSE;
 }
 
 SIZE SurfaceWindow::surfaceSize() const {

@@ -62,7 +62,8 @@ public:
     host::Surface* surface() const { return surface_; }
 
     // The window whose window-update lock stops painting, and the services that hold the lock
-    // and are told the cursor position; window 0 for none.
+    // and are told the cursor position; window 0 for none. A lock the services hold on a
+    // platform window stops painting too when it is this window or one it sits inside.
     void setLockWindow(host::WindowServices* services, host::WindowHandle window);
     bool paintingLocked() const;
 

@@ -295,7 +295,7 @@ ComRef<LateObject> parentFormOf(HWND window, int* unloads) {
         ++*unloads;
         return Value();
     });
-    form->property(L"hwnd", Value::i4(0));
+    form->property(L"hwnd", Value::i4(HandleToLong(window)));
     return form;
 }
 
@@ -932,6 +932,38 @@ int main(int argc, char** argv) {
         check(hasEvent(ribbon.eventLines(mainEvents), "ButtonClick cut Cut"),
               "main: a click raises ButtonClick with its arguments",
               joined(ribbon.eventLines(mainEvents)));
+    }
+
+    // FreezeWindow with the form takes the platform's window-update lock of the form's window: no
+    // other window gets the lock meanwhile and a hover paints nothing; released, the paint that
+    // waited arrives.
+    if (const int16_t other = member(ts, "ButMouse", "paste"); other >= 0) {
+        latebound::Variable source(Value::object(parent.get()));
+        auto freeze = [&](bool on) {
+            return Call(ribbon.dispatch.get(), L"FreezeWindow")
+                .ref(source, VT_VARIANT)
+                .arg(Value::flag(on))
+                .run()
+                .ok();
+        };
+        const views::win::RenderedSurface before = grab(ribbon.window);
+        const bool frozen = freeze(true);
+        const bool held = !::LockWindowUpdate(ribbon.window);
+        moveTo(ribbon.window, centreOf(ts.array("ButMouse")[other]));
+        const int during =
+            differing(before, grab(ribbon.window), RECT{0, 0, before.width, before.height});
+        const bool released =
+            freeze(false) && ::LockWindowUpdate(ribbon.window) && ::LockWindowUpdate(nullptr);
+        pump();
+        const int after =
+            differing(before, grab(ribbon.window), rectOf(ts.array("ButMouse")[other]));
+        check(frozen && held && during == 0 && released && after > 20,
+              "main: FreezeWindow locks the form's window until it is released",
+              std::string(held ? "" : "the platform's lock is free; ") + std::to_string(during) +
+                  " pixels painted while locked, " + std::to_string(after) +
+                  " on the hovered button after");
+    } else {
+        check(false, "twin: the paste button is placed");
     }
 
     // A menu of the button, chosen by keyboard: the first entry, then an entry of the submenu.

@@ -785,6 +785,41 @@ TEST(LiveRibbon, NothingPaintsWhileTheWindowIsLocked) {
     expectShowsScene(ribbon);
 }
 
+// The platform's lock, taken through the services on a window of the platform, stops the painting
+// of that window and of the windows inside it, whichever form the surface window follows.
+TEST(SurfaceWindowLock, PlatformLockOfTheWindowOrOneItSitsInside) {
+    auto topLevel = [] {
+        return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    };
+    HWND top = topLevel(), other = topLevel();
+    ASSERT_TRUE(top && other);
+    {
+        SurfaceWindow inner(top, RECT{0, 0, 100, 50});
+        host::WindowServices services;
+        inner.setLockWindow(&services, 0);
+        const struct {
+            HWND locked;
+            bool stops;
+        } cases[] = {{top, true}, {inner.hwnd(), true}, {other, false}};
+        for (const auto& c : cases) {
+            const host::WindowHandle h = host::WindowHandle(HandleToLong(c.locked));
+            ASSERT_TRUE(services.attachWindow(h));
+            ASSERT_TRUE(services.lockWindowUpdate(h));
+            EXPECT_EQ(inner.paintingLocked(), c.stops) << c.locked;
+            HWND elsewhere = c.locked == other ? top : other;
+            EXPECT_FALSE(::LockWindowUpdate(elsewhere)) << "the platform holds the lock";
+            ASSERT_TRUE(services.lockWindowUpdate(0));
+            EXPECT_FALSE(inner.paintingLocked());
+            EXPECT_TRUE(::LockWindowUpdate(elsewhere)) << "the platform's lock is released";
+            ::LockWindowUpdate(nullptr);
+            services.destroyWindow(h);
+        }
+    }
+    ::DestroyWindow(top);
+    ::DestroyWindow(other);
+}
+
 TEST(LiveRibbon, ToolTipsOfTheElementUnderThePointer) {
     LiveRibbon ribbon;
     SurfaceWindow& w = ribbon.window();
