@@ -71,13 +71,16 @@ install_windows_tools() {
 # its own.
 windows() {
     install_windows_tools
-    local arch dir
+    local arch dir suites
     for arch in x86_64 i686; do
-        dir=build-win64
-        [ "$arch" = i686 ] && dir=build-win32
+        dir=build-win64 suites="host;core;theme;layout;chrome;classic;tools"
+        # The 32-bit build runs the host layer's suite and every COM, library, client, container
+        # and view test; the logic's own suites, the same code at either width, run in the
+        # Linux and 64-bit builds.
+        [ "$arch" = i686 ] && dir=build-win32 suites="host"
         cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$arch-w64-mingw32.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
-            -DCORVANE_WERROR=ON >/dev/null
+            -DCORVANE_TEST_DIRS="$suites" -DCORVANE_WERROR=ON >/dev/null
         cmake --build "$dir" -j"$JOBS"
         ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600
     done
