@@ -143,23 +143,24 @@ std::optional<AccessibleNode> titleBar(Surface& s, const RibbonFacts& facts) {
 // Each highlight picture lies over its normal picture and takes the click; it shows while the
 // pointer is on the normal one.
 std::vector<AccessibleNode> windowButtons(Surface& s, const RibbonFacts& facts) {
-    struct Spec {
+    struct WindowButton {
         const char* key;
         const char* normal;
         const char* highlight;
         const char* name;
     };
-    const Spec specs[] = {{"min", "Minoff", "Minon", "Minimise"},
-                          {"max", "Maxoff", "Maxon", facts.maximised ? "Restore" : "Maximise"},
-                          {"close", "Endoff", "Endon", "Close"}};
+    const WindowButton buttons[] = {
+        {"min", "Minoff", "Minon", "Minimise"},
+        {"max", "Maxoff", "Maxon", facts.maximised ? "Restore" : "Maximise"},
+        {"close", "Endoff", "Endon", "Close"}};
     std::vector<AccessibleNode> nodes;
-    for (const Spec& spec : specs) {
-        const Element* normal = find(s, spec.normal);
+    for (const WindowButton& b : buttons) {
+        const Element* normal = find(s, b.normal);
         if (!normal || !normal->visible()) continue;
-        AccessibleNode n = button(spec.key, spec.name, *normal);
+        AccessibleNode n = button(b.key, b.name, *normal);
         n.description.clear();
-        n.clickTarget = ElementRef{spec.highlight};
-        n.approach.push_back(ElementRef{spec.normal});
+        n.clickTarget = ElementRef{b.highlight};
+        n.approach.push_back(ElementRef{b.normal});
         nodes.push_back(std::move(n));
     }
     return nodes;

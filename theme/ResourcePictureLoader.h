@@ -1,7 +1,7 @@
 // LoadResourcePicture: a picture from one of the library's resources, by way of a temporary file
 // that the host's picture loader reads. The resources never change while the process runs, so
 // each one is decoded once and its picture shared; the temporary file is still made, written and
-// deleted as the definition of the call has it, since that is what can fail.
+// deleted on every call, since that is the step that can fail.
 #pragma once
 
 #include <functional>
