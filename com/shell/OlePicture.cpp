@@ -12,6 +12,7 @@
 
 #include "host/HostError.h"
 #include "host/win/Com.h"
+#include "host/win/Dib.h"
 
 namespace corvane::com {
 
@@ -89,17 +90,8 @@ IUnknown* identityOf(IUnknown* unknown) {
 
 // A top-down 32-bit DIB section of width x height, its pixels at *bits.
 HBITMAP makeDib(int width, int height, uint32_t** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* p = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-    if (!dib || !p) invalidPicture("no memory for its pixels");
-    *bits = static_cast<uint32_t*>(p);
+    HBITMAP dib = host::win::createDib(width, height, bits);
+    if (!dib) invalidPicture("no memory for its pixels");
     return dib;
 }
 

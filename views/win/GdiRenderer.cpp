@@ -7,6 +7,7 @@
 
 #include "host/HostError.h"
 #include "host/Picture.h"
+#include "host/win/Dib.h"
 #include "views/win/GdiPainter.h"
 #include "views/win/PictureCache.h"
 
@@ -21,17 +22,9 @@ RenderedSurface renderSurface(const host::Surface& surface) {
                                   std::to_string(h) + " pixels is too large",
                               "");
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib || !bits) {
-        if (dib) ::DeleteObject(dib);
+    uint32_t* bits = nullptr;
+    HBITMAP dib = host::win::createDib(w, h, &bits);
+    if (!dib) {
         throw host::HostError(7,
                               "Out of memory: no bitmap of " + std::to_string(w) + " x " +
                                   std::to_string(h) + " pixels",
@@ -47,7 +40,7 @@ RenderedSurface renderSurface(const host::Surface& surface) {
     RenderedSurface out;
     out.width = w;
     out.height = h;
-    const auto* p = static_cast<const uint32_t*>(bits);
+    const uint32_t* p = bits;
     out.pixels.assign(p, p + size_t(w) * size_t(h));
     for (uint32_t& px : out.pixels) px &= 0x00FFFFFF;
     ::SelectObject(dc, old);

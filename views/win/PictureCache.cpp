@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "host/win/Dib.h"
+
 namespace corvane::views::win {
 
 namespace {
@@ -16,25 +18,6 @@ uint32_t premultiplied(uint32_t argb) {
     auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
     return a << 24 | scale((argb >> 16) & 0xFF) << 16 | scale((argb >> 8) & 0xFF) << 8 |
            scale(argb & 0xFF);
-}
-
-// A top-down 32-bit DIB section of width x height, its pixels at *bits.
-HBITMAP makeDib(int width, int height, uint32_t** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* p = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-    if (!dib || !p) {
-        if (dib) ::DeleteObject(dib);
-        return nullptr;
-    }
-    *bits = static_cast<uint32_t*>(p);
-    return dib;
 }
 
 // Bilinear scaling of premultiplied pixels, sampling at pixel centres, edges clamped.
@@ -97,7 +80,7 @@ const PictureCache::Bitmap* PictureCache::bitmapFor(const host::PictureRef& pict
         std::transform(picture->pixels().begin(), picture->pixels().end(), pre.begin(),
                        premultiplied);
         uint32_t* bits = nullptr;
-        HBITMAP dib = makeDib(width, height, &bits);
+        HBITMAP dib = host::win::createDib(width, height, &bits);
         if (!dib) return nullptr;
         if (width == pw && height == ph) {
             std::copy(pre.begin(), pre.end(), bits);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/win/Dib.h"
 #include "host/win/Utf16.h"
 #include "views/win/GdiFonts.h"
 #include "views/win/GdiPainter.h"
@@ -366,19 +367,12 @@ void SurfaceWindow::ensureBuffer() {
     const SIZE size{std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)};
     if (buffer_ && size.cx == bufferSize_.cx && size.cy == bufferSize_.cy) return;
     releaseBuffer();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    buffer_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    buffer_ = host::win::createDib(size.cx, size.cy, &bits);
     if (!buffer_) return;
     bufferDC_ = ::CreateCompatibleDC(nullptr);
     bufferOld_ = ::SelectObject(bufferDC_, buffer_);
-    bits_ = static_cast<uint32_t*>(bits);
+    bits_ = bits;
     bufferSize_ = size;
     damageAll();
 }
@@ -492,15 +486,8 @@ void SurfaceWindow::copyToWindow(HDC dc, const DamageRegion& area) {
 RenderedSurface SurfaceWindow::grab() const {
     RenderedSurface out;
     if (!bufferDC_) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bufferSize_.cx;
-    info.bmiHeader.biHeight = -bufferSize_.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    HBITMAP dib = host::win::createDib(bufferSize_.cx, bufferSize_.cy, &bits);
     if (!dib) return out;
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, dib);
@@ -526,7 +513,7 @@ RenderedSurface SurfaceWindow::grab() const {
     ::GdiFlush();
     out.width = bufferSize_.cx;
     out.height = bufferSize_.cy;
-    const auto* p = static_cast<const uint32_t*>(bits);
+    const uint32_t* p = bits;
     out.pixels.assign(p, p + size_t(out.width) * size_t(out.height));
     for (uint32_t& px : out.pixels) px &= 0x00FFFFFF;
     ::SelectObject(dc, old);
