@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "com/shell/ObjectRegistry.h"
 #include "host/HostError.h"
 #include "host/win/Com.h"
 #include "host/win/Utf16.h"
@@ -19,63 +19,6 @@ using host::win::ComPtr;
 
 constexpr SHORT WeightNormal = 400;
 constexpr SHORT WeightBold = 700;
-
-// The font objects made from host fonts, each holding one reference to both; an entry goes once
-// nobody but the registry holds either side.
-class Registry {
-public:
-    IDispatch* find(const host::Font* font) {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (e.font.get() == font) {
-                e.dispatch->AddRef();
-                return e.dispatch;
-            }
-        }
-        return nullptr;
-    }
-    host::FontRef find(IUnknown* identity) {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (e.identity == identity) return e.font;
-        }
-        return nullptr;
-    }
-    void add(IDispatch* dispatch, IUnknown* identity, host::FontRef font) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(entries_, [](Entry& e) {
-            e.dispatch->AddRef();
-            const bool onlyOurs = e.dispatch->Release() == 1 && e.font.use_count() == 1;
-            if (onlyOurs) e.dispatch->Release();
-            return onlyOurs;
-        });
-        dispatch->AddRef();
-        entries_.push_back({dispatch, identity, std::move(font)});
-    }
-
-private:
-    struct Entry {
-        IDispatch* dispatch;  // one reference
-        IUnknown* identity;   // the object's IUnknown, compared only
-        host::FontRef font;
-    };
-    std::mutex mutex_;
-    std::vector<Entry> entries_;
-};
-
-Registry& registry() {
-    static Registry* r = new Registry;  // outlives every static that could release into it
-    return *r;
-}
-
-IUnknown* identityOf(IUnknown* unknown) {
-    IUnknown* identity = nullptr;
-    if (FAILED(unknown->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) {
-        return nullptr;
-    }
-    identity->Release();  // only compared, never called
-    return identity;
-}
 
 CY pointsToCy(double points) {
     CY cy;
@@ -184,7 +127,7 @@ void followChanges(IDispatch* dispatch, const host::FontRef& font) {
 IDispatch* fontToOle(const host::FontRef& font) {
     if (!font) return nullptr;
     const host::FontDesc desc = font->desc();
-    if (IDispatch* known = registry().find(font.get())) {
+    if (IDispatch* known = ObjectRegistry<host::Font>::instance().find(font.get())) {
         ComPtr<IFont> ole;
         if (SUCCEEDED(known->QueryInterface(IID_IFont, ole.outVoid()))) update(ole.get(), desc);
         return known;
@@ -203,7 +146,7 @@ IDispatch* fontToOle(const host::FontRef& font) {
         throw host::HostError(7, "Out of memory", "ole:font");
     }
     followChanges(dispatch, font);
-    registry().add(dispatch, identityOf(dispatch), font);
+    ObjectRegistry<host::Font>::instance().add(dispatch, identityOf(dispatch), font);
     return dispatch;
 }
 
@@ -212,7 +155,7 @@ host::ObjectRef fontFromOle(IUnknown* unknown) {
     ComPtr<IFont> ole;
     if (FAILED(unknown->QueryInterface(IID_IFont, ole.outVoid()))) return nullptr;
     const host::FontDesc desc = descOf(ole.get());
-    if (host::FontRef known = registry().find(identityOf(unknown))) {
+    if (host::FontRef known = ObjectRegistry<host::Font>::instance().find(identityOf(unknown))) {
         // A font object holds no more than the host font's fields, so each is taken over.
         known->setName(desc.name);
         known->setSize(desc.size);

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
+#include "com/shell/ObjectRegistry.h"
 #include "host/HostError.h"
 #include "host/win/Com.h"
 #include "host/win/Dib.h"
@@ -24,68 +24,6 @@ using host::win::ComPtr;
 [[noreturn]] void invalidPicture(const char* why) {
     throw HostError(host::err::InvalidPicture, std::string("Invalid picture: ") + why,
                     "ole:picture");
-}
-
-// The OLE pictures made from host pictures, each holding one reference to both, so that a
-// picture that comes back is known by its object's identity. An entry goes once nobody but the
-// registry holds either side.
-class Registry {
-public:
-    IDispatch* find(const host::Picture* picture) {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (e.picture.get() == picture) {
-                e.dispatch->AddRef();
-                return e.dispatch;
-            }
-        }
-        return nullptr;
-    }
-    host::PictureRef find(IUnknown* identity) {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (e.identity == identity) return e.picture;
-        }
-        return nullptr;
-    }
-    void add(IDispatch* dispatch, IUnknown* identity, host::PictureRef picture) {
-        std::lock_guard lock(mutex_);
-        prune();
-        dispatch->AddRef();
-        entries_.push_back({dispatch, identity, std::move(picture)});
-    }
-
-private:
-    struct Entry {
-        IDispatch* dispatch;  // one reference
-        IUnknown* identity;   // the object's IUnknown, compared only
-        host::PictureRef picture;
-    };
-    void prune() {
-        std::erase_if(entries_, [](Entry& e) {
-            e.dispatch->AddRef();
-            const bool onlyOurs = e.dispatch->Release() == 1 && e.picture.use_count() == 1;
-            if (onlyOurs) e.dispatch->Release();
-            return onlyOurs;
-        });
-    }
-
-    std::mutex mutex_;
-    std::vector<Entry> entries_;
-};
-
-Registry& registry() {
-    static Registry* r = new Registry;  // outlives every static that could release into it
-    return *r;
-}
-
-IUnknown* identityOf(IUnknown* unknown) {
-    IUnknown* identity = nullptr;
-    if (FAILED(unknown->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) {
-        return nullptr;
-    }
-    identity->Release();  // only compared, never called
-    return identity;
 }
 
 // A top-down 32-bit DIB section of width x height, its pixels at *bits.
@@ -214,7 +152,8 @@ host::PictureRef render(IPicture* picture) {
 
 IDispatch* pictureToOle(const host::PictureRef& picture) {
     if (!picture) return nullptr;
-    if (IDispatch* known = registry().find(picture.get())) return known;
+    if (IDispatch* known = ObjectRegistry<const host::Picture>::instance().find(picture.get()))
+        return known;
     if (!host::pictureSizeAllowed(picture->width(), picture->height())) {
         invalidPicture("no size the system takes");
     }
@@ -238,7 +177,7 @@ IDispatch* pictureToOle(const host::PictureRef& picture) {
         }
         invalidPicture("the system cannot make a picture object of it");
     }
-    registry().add(dispatch, identityOf(dispatch), picture);
+    ObjectRegistry<const host::Picture>::instance().add(dispatch, identityOf(dispatch), picture);
     return dispatch;
 }
 
@@ -246,7 +185,8 @@ host::ObjectRef pictureFromOle(IUnknown* unknown) {
     if (!unknown) return nullptr;
     ComPtr<IPicture> picture;
     if (FAILED(unknown->QueryInterface(IID_IPicture, picture.outVoid()))) return nullptr;
-    host::PictureRef result = registry().find(identityOf(unknown));
+    host::PictureRef result =
+        ObjectRegistry<const host::Picture>::instance().find(identityOf(unknown));
     if (!result) result = render(picture.get());
     return std::const_pointer_cast<host::Picture>(result);
 }
