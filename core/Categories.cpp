@@ -30,8 +30,8 @@ bool hasLineBreak(std::string_view text) {
 
 // A record the control appended during this call; error 9 when the append did not happen (the
 // list was full), so the later steps of the call skip instead of writing into another record.
-template <class Record>
-Record& appended(std::vector<Record>& list, int index) {
+template <class List>
+auto& appended(List& list, int index) {
     if (index < 0 || index >= int(list.size())) {
         throw host::HostError(host::err::SubscriptOutOfRange);
     }
@@ -43,7 +43,11 @@ Record& appended(std::vector<Record>& list, int index) {
 // Whether a picture argument is worth looking up: one with a text of at least one character, or
 // an object, which has no text at all. Empty and the empty string select nothing.
 bool namesAPicture(const host::Variant& picture) {
-    if (picture.isObject()) return true;
+    // A number's text is never empty, so it is not made.
+    const host::VarType type = picture.type();
+    if (picture.isObject() || type == host::VarType::Integer || type == host::VarType::Long) {
+        return true;
+    }
     return !picture.toString().empty();
 }
 
@@ -107,11 +111,12 @@ void DEREdededUriderav::AddButton(std::string& zID, std::string& zSubCat, std::s
     // The record, with the caption as it will be shown.
     int index = -1;
     step([&] {
-        ItemRecord record;
-        record.ID = zID;
-        record.SubCat = zSubCat;
-        record.Caption = zCaption;
-        if (state_.appendItem(std::move(record))) index = state_.itemCount - 1;
+        const bool added = state_.appendItemWith([&](ItemRecord& record) {
+            record.ID = zID;
+            record.SubCat = zSubCat;
+            record.Caption = zCaption;
+        });
+        if (added) index = state_.itemCount - 1;
     });
     // The tooltip is one line: the caller's, or else the caption; the caller's caption comes
     // back on one line too, while the record keeps the split caption.

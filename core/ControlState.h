@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RecordList.h"
 #include "host/Font.h"
 #include "host/Picture.h"
 #include "host/Variant.h"
@@ -53,12 +54,30 @@ struct TopButtonRecord {
 // A list holds records 0 to its counter minus one; the counter is 16-bit, so the 32,768th
 // record cannot be counted. Returns false and leaves list and counter as they were then.
 // The record is taken as it is given, moved in or copied, with no copy between.
-template <class Record, class Given>
-bool appendRecord(std::vector<Record>& list, int16_t& count, Given&& record) {
+template <class List, class Given>
+bool appendRecord(List& list, int16_t& count, Given&& record) {
     if (count < 0 || count == std::numeric_limits<int16_t>::max()) return false;
     // The counter is what the rest of the control reads, so the list follows it.
     list.resize(size_t(count));
     list.push_back(std::forward<Given>(record));
+    ++count;
+    return true;
+}
+
+// As appendRecord, with the record made in its place: a default record is appended and filled
+// there, which saves building one aside and moving it in. When the fill fails the record is
+// taken out again and the list and counter are as they were.
+template <class List, class Fill>
+bool appendFilled(List& list, int16_t& count, Fill&& fill) {
+    if (count < 0 || count == std::numeric_limits<int16_t>::max()) return false;
+    list.resize(size_t(count));
+    auto& record = list.emplace_back();
+    try {
+        fill(record);
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
     ++count;
     return true;
 }
@@ -75,7 +94,8 @@ struct ControlState {
     std::string activeTabId;
     host::FontRef defaultFont;
     std::string Permissions;
-    std::vector<ItemRecord> items;
+    // The items are many and large, so they are kept where they were made.
+    RecordList<ItemRecord> items;
     host::Flag dragging = host::False;
     int16_t dragStartX = 0;
     int16_t dragStartY = 0;
@@ -99,6 +119,10 @@ struct ControlState {
     }
     bool appendItem(ItemRecord&& r) { return appendRecord(items, itemCount, std::move(r)); }
     bool appendItem(const ItemRecord& r) { return appendRecord(items, itemCount, r); }
+    template <class Fill>
+    bool appendItemWith(Fill&& fill) {
+        return appendFilled(items, itemCount, std::forward<Fill>(fill));
+    }
     bool appendTopButton(TopButtonRecord&& r) {
         return appendRecord(topButtons, topButtonCount, std::move(r));
     }

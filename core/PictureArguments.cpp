@@ -6,6 +6,7 @@
 #include "core/DEREdededUriderav.h"
 #include "core/StepGuard.h"
 #include "core/TextRules.h"
+#include "host/InMemoryImageList.h"
 #include "host/Object.h"
 #include "theme/ImageListPictures.h"
 
@@ -23,8 +24,15 @@ int16_t ResolveImageIndex(const host::Variant& imageList, const host::Variant& p
     const host::VarType type = picture.type();
     if (type != host::VarType::Integer && type != host::VarType::String) return -1;
 
+    // A list kept in memory is read directly; what it gives is what the calls below would.
+    const host::InMemoryImageList* list = host::InMemoryImageList::held(imageList);
+
     int16_t count = 0;
-    if (!step([&] { count = listImages(imageList)->get("Count").toInteger(); })) count = 0;
+    if (list) {
+        count = int16_t(list->count());
+    } else if (!step([&] { count = listImages(imageList)->get("Count").toInteger(); })) {
+        count = 0;
+    }
 
     if (type == host::VarType::Integer) return picture.toInteger();
 
@@ -33,6 +41,10 @@ int16_t ResolveImageIndex(const host::Variant& imageList, const host::Variant& p
         bool match = false;
         // An image whose key cannot be read matches nothing; the search goes on.
         step([&] {
+            if (list) {
+                match = lowerCase(list->itemKey(i)) == wanted;
+                return;
+            }
             const host::ObjectRef image =
                 listImages(imageList)->get("Item", {host::Variant(int16_t(i))}).requireObject();
             match = lowerCase(image->get("Key").toString()) == wanted;

@@ -37,6 +37,13 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The text without its leading and trailing spaces, in place.
+std::string_view trimmedSpaces(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -87,16 +94,24 @@ std::string lowerIn(std::string_view text, const CaseRules& rules) {
     return rules.mapping.lower(text);
 }
 
-std::string properIn(std::string_view text, const CaseRules& rules) {
-    if (rules.plainAscii && isAscii(text)) {
-        std::string out(text);
-        bool wordStart = true;
-        for (char& c : out) {
-            c = wordStart ? asciiUpper(c) : asciiLower(c);
-            wordStart = endsWord(c);
-        }
-        return out;
+// The proper case of ASCII text in a locale that maps ASCII as ASCII does.
+std::string properAscii(std::string_view text) {
+    std::string out(text);
+    bool wordStart = true;
+    // Written without branches on the characters: letters lower-cased, then the first of a word
+    // upper-cased; a word ends at the characters endsWord names (NUL, tab to carriage return,
+    // space).
+    for (char& c : out) {
+        const unsigned u = static_cast<unsigned char>(c);
+        const unsigned lower = u | (unsigned(u - 'A' < 26u) << 5);
+        c = char(lower & ~(unsigned(wordStart & (lower - 'a' < 26u)) << 5));
+        wordStart = (u == 0) | (u - '\t' < 5u) | (u == ' ');
     }
+    return out;
+}
+
+std::string properIn(std::string_view text, const CaseRules& rules) {
+    if (rules.plainAscii && isAscii(text)) return properAscii(text);
     const CaseMapping& locale = rules.mapping;
     const std::string lower = locale.lower(text);
     std::string out;
@@ -226,10 +241,7 @@ std::vector<std::string> splitPieces(std::string_view text, std::string_view sep
 // ---- Helpers --------------------------------------------------------------------------------
 
 std::string trimSpaces(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(trimmedSpaces(text));
 }
 
 std::string caseLocaleName() {
@@ -334,11 +346,11 @@ std::string NormalizeCaption(std::string_view caption, std::string_view separato
     const CaseRules& locale = caseRules(caseLocaleName());
     // ASCII text with neither kind of separator is one piece, trimmed and proper-cased once (a
     // second proper-casing of ASCII text changes nothing), as the pieces below would give it.
-    const std::string trimmed = trimSpaces(caption);
+    const std::string_view trimmed = trimmedSpaces(caption);
     if (locale.plainAscii && isAscii(trimmed) &&
-        trimmed.find(effective(separator)) == std::string::npos &&
-        trimmed.find('|') == std::string::npos) {
-        return properIn(trimmed, locale);
+        trimmed.find(effective(separator)) == std::string_view::npos &&
+        trimmed.find('|') == std::string_view::npos) {
+        return properAscii(trimmed);
     }
     TextList pieces;
     const int n = SplitOneBased(trimmed, separator, -1, pieces);

@@ -1,6 +1,8 @@
 // The in-memory image list with its ListImages collection and ListImage entries.
 #include "host/InMemoryImageList.h"
 
+#include <typeinfo>
+
 #include "host/HostError.h"
 
 namespace corvane::host {
@@ -40,6 +42,16 @@ struct InMemoryImageList::State {
 
 namespace {
 
+[[noreturn]] void elementNotFound() {
+    throw HostError(kElementNotFound, "Element not found", "ListImages");
+}
+
+// The image at a 1-based position, as Item(position) finds it.
+const std::shared_ptr<ListImage>& imageAt(const InMemoryImageList::State& state, int32_t index) {
+    if (index < 1 || size_t(index) > state.images.size()) elementNotFound();
+    return state.images[size_t(index) - 1];
+}
+
 class ListImages : public Object {
 public:
     explicit ListImages(std::shared_ptr<InMemoryImageList::State> state)
@@ -67,12 +79,9 @@ private:
                 if (!key.empty() && image->key() == key) return Variant(image);
             }
         } else {
-            const int32_t index = which.toLong();
-            if (index >= 1 && size_t(index) <= state_->images.size()) {
-                return Variant(state_->images[size_t(index) - 1]);
-            }
+            return Variant(imageAt(*state_, which.toLong()));
         }
-        throw HostError(kElementNotFound, "Element not found", "ListImages");
+        elementNotFound();
     }
 
     std::shared_ptr<InMemoryImageList::State> state_;
@@ -140,6 +149,22 @@ int InMemoryImageList::count() const {
 std::shared_ptr<Picture> InMemoryImageList::picture(int index) const {
     if (index < 1 || size_t(index) > state_->images.size()) return nullptr;
     return state_->images[size_t(index) - 1]->picture();
+}
+
+const InMemoryImageList* InMemoryImageList::held(const Variant& value) {
+    if (!value.isObject()) return nullptr;
+    const ObjectRef& object = value.toObject();
+    return object && typeid(*object) == typeid(InMemoryImageList)
+               ? static_cast<const InMemoryImageList*>(object.get())
+               : nullptr;
+}
+
+const std::string& InMemoryImageList::itemKey(int32_t position) const {
+    return imageAt(*state_, position)->key();
+}
+
+const std::shared_ptr<Picture>& InMemoryImageList::itemPicture(int32_t position) const {
+    return imageAt(*state_, position)->picture();
 }
 
 Variant InMemoryImageList::get(std::string_view name, const Args& args) {

@@ -29,6 +29,15 @@ public:
     // The picture at a 1-based position, or null.
     std::shared_ptr<Picture> picture(int index) const;
 
+    // The list a variant holds, or null when it holds anything else. Its members read nothing
+    // but the list and change nothing, so the control reads such a list through the typed
+    // members below instead of the late-bound chain, with the same results and errors.
+    static const InMemoryImageList* held(const Variant& value);
+    // The key and the picture (null for none) of the image that Item(position) gives, with the
+    // error 35601 Item raises for a position outside the list.
+    const std::string& itemKey(int32_t position) const;
+    const std::shared_ptr<Picture>& itemPicture(int32_t position) const;
+
     // "ListImages" gives the collection of images.
     Variant get(std::string_view name, const Args& args = {}) override;
     std::string typeName() const override { return "ImageList"; }

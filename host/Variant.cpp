@@ -275,13 +275,13 @@ DateValue Variant::toDate() const {
     return DateValue{toDouble()};
 }
 
-ObjectRef Variant::toObject() const {
+const ObjectRef& Variant::toObject() const {
     if (auto* o = std::get_if<ObjectRef>(&value_)) return *o;
     mismatch();
 }
 
-ObjectRef Variant::requireObject() const {
-    ObjectRef o = toObject();
+const ObjectRef& Variant::requireObject() const {
+    const ObjectRef& o = toObject();
     if (!o) throw HostError(err::ObjectNotSet);
     return o;
 }

@@ -73,14 +73,22 @@ public:
     Flag toFlag() const { return host::toFlag(toBool()); }
     std::string toString() const;
     DateValue toDate() const;
-    // The object reference; Empty and non-objects throw 13, nothing stays nothing.
-    ObjectRef toObject() const;
+    // The object reference; Empty and non-objects throw 13, nothing stays nothing. The
+    // reference is the variant's own, valid while the variant is: a late-bound chain of calls
+    // passes it on without counting a reference up and down at every link.
+    const ObjectRef& toObject() const;
     // The object reference, throwing 91 when it refers to nothing.
-    ObjectRef requireObject() const;
+    const ObjectRef& requireObject() const;
     template <class T>
-    std::shared_ptr<T> as() const {
-        return std::dynamic_pointer_cast<T>(
-            std::get_if<ObjectRef>(&value_) ? std::get<ObjectRef>(value_) : nullptr);
+    std::shared_ptr<T> as() const& {
+        const ObjectRef* o = std::get_if<ObjectRef>(&value_);
+        return o ? std::dynamic_pointer_cast<T>(*o) : nullptr;
+    }
+    // From a variant about to go, the reference is moved out rather than copied.
+    template <class T>
+    std::shared_ptr<T> as() && {
+        ObjectRef* o = std::get_if<ObjectRef>(&value_);
+        return o ? std::dynamic_pointer_cast<T>(std::move(*o)) : nullptr;
     }
 
     // Same type and same value (objects by identity).

@@ -45,6 +45,7 @@ namespace {
 // the three variables from, with their texts (a string given to putenv may be changed in place).
 struct LocaleLookup {
     std::string category;
+    const char* categoryAddress = nullptr;
     std::vector<const char*> entries;
     const char* found[3] = {};
     std::string foundText[3];
@@ -52,13 +53,23 @@ struct LocaleLookup {
 };
 
 bool stillCurrent(const LocaleLookup& l) {
-    size_t i = 0;
-    for (char** entry = environ; entry && *entry; ++entry, ++i) {
-        if (i == l.entries.size() || l.entries[i] != *entry) return false;
+    char** const env = environ;
+    const size_t n = l.entries.size();
+    if (!env) return n == 0;
+    // Each slot read is one the array has: the slots before it hold the look-up's entries, none
+    // of them null, so the array goes on at least one slot further.
+    const char* const* seen = l.entries.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (env[i] != seen[i]) return false;
     }
-    if (i != l.entries.size()) return false;
+    if (env[n] != nullptr) return false;
+    // The texts compare up to and with their terminating NUL, and no further into an entry that
+    // became shorter.
     for (size_t k = 0; k < 3; ++k) {
-        if (l.found[k] && l.foundText[k] != l.found[k]) return false;
+        if (l.found[k] &&
+            std::strncmp(l.found[k], l.foundText[k].c_str(), l.foundText[k].size() + 1) != 0) {
+            return false;
+        }
     }
     return true;
 }
@@ -100,13 +111,20 @@ void lookUp(LocaleLookup& l) {
 std::string userLocaleName(const char* categoryVariable) {
     thread_local std::vector<LocaleLookup> lookups;
     LocaleLookup* l = nullptr;
+    // The callers name their category with the same literal each time, so its address finds
+    // the look-up before any text is compared.
     for (LocaleLookup& candidate : lookups) {
-        if (candidate.category == categoryVariable) l = &candidate;
+        if (candidate.categoryAddress == categoryVariable ||
+            candidate.category == categoryVariable) {
+            l = &candidate;
+            break;
+        }
     }
     if (l && stillCurrent(*l)) return l->name;
     if (!l) {
         l = &lookups.emplace_back();
         l->category = categoryVariable;
+        l->categoryAddress = categoryVariable;
     }
     lookUp(*l);
     return l->name;

@@ -3,7 +3,8 @@
 // of one Refresh; and the memory a built ribbon holds. Each shape is measured with the fixed
 // metrics and, in builds with the Qt view, with real font metrics.
 //
-// Sections: metrics; the ribbon shapes and their calls; build; one pass; Refresh; memory; main.
+// Sections: metrics; the ribbon shapes and their calls; build; one pass; the calls alone;
+// Refresh; memory; main.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -187,6 +188,35 @@ void BM_OnePass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OnePass)->Apply(buildShapes);
+
+// ---- The calls alone ----------------------------------------------------------------------
+
+// The calls alone, with the pass they ask for left waiting: what the build costs beyond its
+// one pass. Arguments as for the build.
+void BM_CallsOnly(benchmark::State& state) {
+    const host::TextMetrics* metrics = metricsFor(state.range(3));
+    if (!metrics) {
+        state.SkipWithError("real font metrics need the Qt view");
+        return;
+    }
+    const std::vector<Call> calls =
+        ribbonCalls(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = emptyControl(*metrics);
+        state.ResumeTiming();
+        for (const Call& call : calls) run(*c, call);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(metricsName(state.range(3)));
+    state.counters["seconds_per_call"] =
+        benchmark::Counter(double(calls.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_CallsOnly)->Apply(buildShapes);
 
 // ---- Refresh -------------------------------------------------------------------------------
 

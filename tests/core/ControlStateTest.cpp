@@ -13,8 +13,9 @@ namespace {
 constexpr int16_t Full = std::numeric_limits<int16_t>::max();
 
 // Fills one list to 32,767 records through append, then offers one more.
-template <class Record, class Append>
-void expectRefusesThe32768th(std::vector<Record>& list, int16_t& count, Append append) {
+template <class List, class Append>
+void expectRefusesThe32768th(List& list, int16_t& count, Append append) {
+    using Record = typename List::value_type;
     for (int i = 0; i < Full; ++i) {
         Record r;
         r.ID = std::to_string(i);
