@@ -82,8 +82,10 @@ host::InterfaceInfo build() {
             "Sets the permission list that filters added entries"),
         method(&C::Refresh, "Refresh", 0x60030020, {},
                "Lays out the tab strip and the categories and items of the active tab"),
-        method(&C::AddTab, "AddTab", 0x60030026, {"zID", "zCaption", {"zVisible", T::Boolean}},
-               "Adds a tab and returns its position; the cleaned caption is written back"),
+        defersLayout(method(&C::AddTab, "AddTab", 0x60030026,
+                            {"zID", "zCaption", {"zVisible", T::Boolean}},
+                            "Adds a tab and returns its position; the cleaned caption is written "
+                            "back")),
         method(&C::EditTab, "EditTab", 0x60030027, {"tabPos", "zCaption"},
                "Sets the caption of the tab at a position"),
         method(&C::RenameTab, "RenameTab", 0x60030028, {"zTab", "zCaption"},

@@ -38,7 +38,7 @@ DEREdededUriderav::DEREdededUriderav(host::ControlSite* site, const host::TextMe
       body_(std::make_unique<BodyArrays>(*surface_)) {
     traceStepsFromEnvironment();
     wireMouseHandlers();
-    surface_->setDeferredUpdate([this] { runLayoutCategories(); });
+    surface_->setDeferredUpdate([this] { runWaitingPasses(); });
     keyTips_ = std::make_unique<chrome::KeyTips>(*this);
     surface_->setKeyboard(keyTips_.get());
 }

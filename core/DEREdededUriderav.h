@@ -183,8 +183,14 @@ private:
 
     // The tab strip (core/Tabs.cpp): unloads the run-time members of the tab strip group and
     // places one member per tab, side by side from the application button rightwards, with
-    // tab 0 drawn as the active one. Run by AddTab, EditTab and Refresh.
+    // tab 0 drawn as the active one. Run by AddTab, EditTab and Refresh. LayoutTabStrip runs it
+    // now; requestTabStrip, which AddTab asks with, may leave it to the next read of the scene.
     void LayoutTabStrip();
+    void requestTabStrip();
+
+    // The passes put off until the scene is next read, made in the order they were asked for:
+    // a strip is only put off while no body pass waits, so a waiting strip comes first.
+    void runWaitingPasses();
 
     // The field lookups (core/ComboStore.cpp): the lowest member index of cboBox, txtBox,
     // datePick, progBar or Button_Text whose tag equals the name ignoring case (names are not
@@ -257,6 +263,9 @@ private:
     ControlState state_;
     // Registered with the surface as its keyboard; made after the handlers are wired.
     std::unique_ptr<chrome::KeyTips> keyTips_;
+    // Which passes wait for the next read of the scene.
+    bool stripWaiting_ = false;
+    bool bodyWaiting_ = false;
 };
 
 }  // namespace corvane::core

@@ -42,8 +42,9 @@ TabRecord& tabAt(ControlState& state, int position) {
 // ---- AddTab, EditTab, RenameTab, TabSearch --------------------------------------------------
 
 int32_t DEREdededUriderav::AddTab(std::string& zID, std::string& zCaption, host::Flag& zVisible) {
-    // The first tab makes the active tab, which the pass reads: a waiting pass is made first.
-    surface_->settle();
+    // The first tab makes the active tab, which the body pass reads: a waiting body pass is
+    // made first (with a strip waiting before it). A waiting strip alone reads no active tab.
+    if (bodyWaiting_) surface_->settle();
     // A refused tab changes nothing.
     if (!IsPermitted(state_.UsePermissions, state_.Permissions, zID)) return 0;
     // The caller sees the escaped, normalised caption.
@@ -61,8 +62,9 @@ int32_t DEREdededUriderav::AddTab(std::string& zID, std::string& zCaption, host:
     step([&] {
         if (state_.activeTabId.empty()) state_.activeTabId = zID;
     });
-    // The strip; the categories wait for the next layout pass.
-    LayoutTabStrip();
+    // The strip, now or at the next read of the scene; the categories wait for the next
+    // layout pass.
+    requestTabStrip();
     // The new tab's index.
     return int32_t(state_.tabCount) - 1;
 }
@@ -104,6 +106,31 @@ void DEREdededUriderav::TabSelect(int16_t& Index) {
 }
 
 // ---- LayoutTabStrip -------------------------------------------------------------------------
+
+// A strip pass may wait for the next read of the scene and replace the strips asked for in
+// between, as a body pass may (layout/LayoutCategories.cpp), because its result is its last word
+// on everything it touches:
+// - It unloads every run-time member of the strip that is loaded when it runs and loads one per
+//   tab record, each a copy of the design member; it sets the same properties of every member
+//   it keeps, tab 0's included, from the tab records and the two caption colours; so what it
+//   leaves depends on those and not on the strip before it. Tab 0's hover pieces, which it does
+//   not touch, change only under the mouse, and input makes the waiting passes first.
+// - It brings every member it keeps to the front in the same order each time and moves no
+//   other element.
+// - It makes no call to the host.
+// Between a waiting strip and the next read only the calls that ask for a pass run: they add
+// tab records (the waiting strip then lays the new ones out too) and change no caption colour.
+// A body pass asked for later runs after it, as it would have; AddTab makes a waiting body pass
+// before it asks for a strip, so a strip never waits behind a body pass.
+void DEREdededUriderav::requestTabStrip() {
+    if (bodyWaiting_) surface_->settle();
+    if (stripWaiting_) return;
+    if (surface_->deferUpdate()) {
+        stripWaiting_ = true;
+        return;
+    }
+    LayoutTabStrip();
+}
 
 // The members of the previous layout are those loaded now; a tab that is not visible keeps its
 // place and caption but cannot be hovered or clicked.

@@ -253,9 +253,24 @@ void DEREdededUriderav::Refresh() {
 //   metrics it measures with give the same answer every time.
 // A pass over uneven groups could keep a member left over from before, so it runs at once.
 void DEREdededUriderav::LayoutCategories() {
-    if (surface_->updatePending()) return;
-    if (body_->even() && surface_->deferUpdate()) return;
+    if (bodyWaiting_) return;
+    if (body_->even() && surface_->deferUpdate()) {
+        bodyWaiting_ = true;
+        return;
+    }
     runLayoutCategories();
+}
+
+// The flags go down before the passes run, so that a pass asked for while they run runs then.
+void DEREdededUriderav::runWaitingPasses() {
+    if (stripWaiting_) {
+        stripWaiting_ = false;
+        LayoutTabStrip();
+    }
+    if (bodyWaiting_) {
+        bodyWaiting_ = false;
+        runLayoutCategories();
+    }
 }
 
 void DEREdededUriderav::runLayoutCategories() {
