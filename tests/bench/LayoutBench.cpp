@@ -117,9 +117,9 @@ std::unique_ptr<core::DEREdededUriderav> emptyControl(const host::TextMetrics& m
 
 // ---- Build ---------------------------------------------------------------------------------
 
-// Arguments: tabs, categories per tab, buttons per category, metrics. The build ends with a read
-// of the scene, which makes the pass the calls put off, as a host's first paint does.
-void BM_BuildRibbon(benchmark::State& state) {
+// Makes the calls of the shape the arguments give on a new control each iteration, timing the
+// calls and, when readScene is set, a read of the scene after them.
+void timeCalls(benchmark::State& state, bool readScene) {
     const host::TextMetrics* metrics = metricsFor(state.range(3));
     if (!metrics) {
         state.SkipWithError("real font metrics need the Qt view");
@@ -132,13 +132,22 @@ void BM_BuildRibbon(benchmark::State& state) {
         auto c = emptyControl(*metrics);
         state.ResumeTiming();
         for (const Call& call : calls) run(*c, call);
-        benchmark::DoNotOptimize(c->surface().order().size());
+        if (readScene) benchmark::DoNotOptimize(c->surface().order().size());
         state.PauseTiming();
         c.reset();
         state.ResumeTiming();
     }
     state.SetLabel(metricsName(state.range(3)));
     state.counters["calls"] = double(calls.size());
+    state.counters["seconds_per_call"] =
+        benchmark::Counter(double(calls.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// Arguments: tabs, categories per tab, buttons per category, metrics. The build ends with a read
+// of the scene, which makes the pass the calls put off, as a host's first paint does.
+void BM_BuildRibbon(benchmark::State& state) {
+    timeCalls(state, true);
 }
 
 void buildShapes(benchmark::internal::Benchmark* b) {
@@ -194,26 +203,7 @@ BENCHMARK(BM_OnePass)->Apply(buildShapes);
 // The calls alone, with the pass they ask for left waiting: what the build costs beyond its
 // one pass. Arguments as for the build.
 void BM_CallsOnly(benchmark::State& state) {
-    const host::TextMetrics* metrics = metricsFor(state.range(3));
-    if (!metrics) {
-        state.SkipWithError("real font metrics need the Qt view");
-        return;
-    }
-    const std::vector<Call> calls =
-        ribbonCalls(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto c = emptyControl(*metrics);
-        state.ResumeTiming();
-        for (const Call& call : calls) run(*c, call);
-        state.PauseTiming();
-        c.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(metricsName(state.range(3)));
-    state.counters["seconds_per_call"] =
-        benchmark::Counter(double(calls.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    timeCalls(state, false);
 }
 
 BENCHMARK(BM_CallsOnly)->Apply(buildShapes);
