@@ -66,6 +66,8 @@ struct BodyArrays {
     // leave them; only a caller working on the arrays directly leaves a group uneven. A pass over
     // even groups unloads every run-time member of both before it builds, so what it builds
     // depends on the state and the design members alone, not on what the pass before built.
+    // It is asked while no body pass waits; a waiting tab strip changes none of these arrays, so
+    // their bounds are read as they stand and the strip is left waiting.
     bool even() const { return sameUpperBound(cat.all) && sameUpperBound(item.all); }
 
     CategoryElementArrays cat;
@@ -75,7 +77,7 @@ private:
     template <size_t N>
     static bool sameUpperBound(const std::array<host::ElementArray*, N>& group) {
         for (const host::ElementArray* a : group) {
-            if (a->ubound() != group[0]->ubound()) return false;
+            if (a->uboundAsItStands() != group[0]->uboundAsItStands()) return false;
         }
         return true;
     }

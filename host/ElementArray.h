@@ -41,6 +41,9 @@ public:
         updates_->settle();
         return top_;
     }
+    // The highest loaded index as it stands, without making a waiting update first: for an owner
+    // that knows no waiting update of its own changes this array.
+    int16_t uboundAsItStands() const { return top_; }
     int16_t lbound() const { return 0; }
     int count() const {
         updates_->settle();
