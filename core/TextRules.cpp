@@ -20,7 +20,7 @@ namespace {
 using host::CaseMapping;
 
 // The word breaks are all ASCII, so they are found in the UTF-8 bytes directly.
-bool endsWord(char c) {
+constexpr bool endsWord(char c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
@@ -44,10 +44,10 @@ std::string_view trimmedSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-char asciiLower(char c) {
+constexpr char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
-char asciiUpper(char c) {
+constexpr char asciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
@@ -94,18 +94,34 @@ std::string lowerIn(std::string_view text, const CaseRules& rules) {
     return rules.mapping.lower(text);
 }
 
+// The proper-case forms of each byte, in the middle of a word and at its start, and the bytes
+// that end a word (endsWord), as tables: a caption is cased a byte at a time with two look-ups.
+struct ProperCaseTables {
+    char form[2][256];
+    bool endsWord[256];
+};
+
+constexpr ProperCaseTables makeProperCaseTables() {
+    ProperCaseTables t{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        t.form[0][b] = asciiLower(c);
+        t.form[1][b] = asciiUpper(c);
+        t.endsWord[b] = endsWord(c);
+    }
+    return t;
+}
+
+constexpr ProperCaseTables ProperCase = makeProperCaseTables();
+
 // The proper case of ASCII text in a locale that maps ASCII as ASCII does.
 std::string properAscii(std::string_view text) {
     std::string out(text);
     bool wordStart = true;
-    // Written without branches on the characters: letters lower-cased, then the first of a word
-    // upper-cased; a word ends at the characters endsWord names (NUL, tab to carriage return,
-    // space).
     for (char& c : out) {
-        const unsigned u = static_cast<unsigned char>(c);
-        const unsigned lower = u | (unsigned(u - 'A' < 26u) << 5);
-        c = char(lower & ~(unsigned(wordStart & (lower - 'a' < 26u)) << 5));
-        wordStart = (u == 0) | (u - '\t' < 5u) | (u == ' ');
+        const unsigned char b = static_cast<unsigned char>(c);
+        c = ProperCase.form[wordStart][b];
+        wordStart = ProperCase.endsWord[b];
     }
     return out;
 }

@@ -215,11 +215,16 @@ double Variant::toDouble() const {
     mismatch();
 }
 
+// A value already of the type, or an Integer widened to a Long, is taken as it is: the way
+// through a double gives the same number.
 int16_t Variant::toInteger() const {
+    if (const int16_t* i = std::get_if<int16_t>(&value_)) return *i;
     return toIntegral<int16_t>(toDouble());
 }
 
 int32_t Variant::toLong() const {
+    if (const int32_t* l = std::get_if<int32_t>(&value_)) return *l;
+    if (const int16_t* i = std::get_if<int16_t>(&value_)) return *i;
     return toIntegral<int32_t>(toDouble());
 }
 
