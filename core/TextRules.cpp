@@ -94,11 +94,13 @@ std::string lowerIn(std::string_view text, const CaseRules& rules) {
     return rules.mapping.lower(text);
 }
 
-// The proper-case forms of each byte, in the middle of a word and at its start, and the bytes
-// that end a word (endsWord), as tables: a caption is cased a byte at a time with two look-ups.
+// The proper-case forms of each byte, in the middle of a word and at its start, the bytes that
+// end a word (endsWord) and those that keep a caption from being one ASCII piece (those above
+// ASCII and "|"), as tables: a caption is cased a byte at a time with a few look-ups.
 struct ProperCaseTables {
     char form[2][256];
     bool endsWord[256];
+    bool breaksPiece[256];
 };
 
 constexpr ProperCaseTables makeProperCaseTables() {
@@ -108,6 +110,7 @@ constexpr ProperCaseTables makeProperCaseTables() {
         t.form[0][b] = asciiLower(c);
         t.form[1][b] = asciiUpper(c);
         t.endsWord[b] = endsWord(c);
+        t.breaksPiece[b] = b >= 0x80 || c == '|';
     }
     return t;
 }
@@ -124,6 +127,24 @@ std::string properAscii(std::string_view text) {
         wordStart = ProperCase.endsWord[b];
     }
     return out;
+}
+
+// As properAscii, for text that is one piece of a caption: ASCII without "|" and without the
+// separator, which the same pass checks. False, with out left undefined, for any other text.
+bool properAsciiPiece(std::string_view text, std::string_view separator, std::string& out) {
+    if (separator.size() != 1 && text.find(separator) != std::string_view::npos) return false;
+    // A longer separator was looked for above; "|" stands in for it in the pass.
+    const char mark = separator.size() == 1 ? separator[0] : '|';
+    out.assign(text);
+    bool wordStart = true;
+    bool broken = false;
+    for (char& c : out) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        broken |= ProperCase.breaksPiece[b] | (c == mark);
+        c = ProperCase.form[wordStart][b];
+        wordStart = ProperCase.endsWord[b];
+    }
+    return !broken;
 }
 
 std::string properIn(std::string_view text, const CaseRules& rules) {
@@ -363,10 +384,9 @@ std::string NormalizeCaption(std::string_view caption, std::string_view separato
     // ASCII text with neither kind of separator is one piece, trimmed and proper-cased once (a
     // second proper-casing of ASCII text changes nothing), as the pieces below would give it.
     const std::string_view trimmed = trimmedSpaces(caption);
-    if (locale.plainAscii && isAscii(trimmed) &&
-        trimmed.find(effective(separator)) == std::string_view::npos &&
-        trimmed.find('|') == std::string_view::npos) {
-        return properAscii(trimmed);
+    if (locale.plainAscii) {
+        std::string piece;
+        if (properAsciiPiece(trimmed, effective(separator), piece)) return piece;
     }
     TextList pieces;
     const int n = SplitOneBased(trimmed, separator, -1, pieces);

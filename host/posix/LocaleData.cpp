@@ -59,7 +59,14 @@ bool stillCurrent(const LocaleLookup& l) {
     // Each slot read is one the array has: the slots before it hold the look-up's entries, none
     // of them null, so the array goes on at least one slot further.
     const char* const* seen = l.entries.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (env[i] != seen[i] || env[i + 1] != seen[i + 1] || env[i + 2] != seen[i + 2] ||
+            env[i + 3] != seen[i + 3]) {
+            return false;
+        }
+    }
+    for (; i < n; ++i) {
         if (env[i] != seen[i]) return false;
     }
     if (env[n] != nullptr) return false;

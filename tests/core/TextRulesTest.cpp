@@ -180,6 +180,7 @@ TEST_F(TextRules, NormalizeCaptionProperCasesEveryPiece) {
         {"  x  \\  y  ", "X\\Y"},
         {"a|  b  |c", "A|B|C"},
         {"half-time.score", "Half-time.score"},
+        {"tab\tSTOP\rx", "Tab\tStop\rX"},
         {"ÉCOLE normale", "École Normale"},
     };
     for (const auto& c : cases) {
