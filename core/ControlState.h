@@ -30,6 +30,10 @@ struct CategoryRecord {
 };
 
 struct ItemRecord {
+    // Provided, so that a record made in its place gets its members' initial values without
+    // being cleared as a whole first, as a defaulted constructor would have it.
+    ItemRecord() {}
+
     std::string ID;
     std::string SubCat;   // identifier of the owning category, compared exactly
     std::string Caption;  // normalised; may hold line breaks

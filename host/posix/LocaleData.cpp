@@ -70,11 +70,12 @@ bool stillCurrent(const LocaleLookup& l) {
         if (env[i] != seen[i]) return false;
     }
     if (env[n] != nullptr) return false;
-    // The texts compare up to and with their terminating NUL, and no further into an entry that
-    // became shorter.
+    // The texts compare with their terminating NUL. Each entry is still the string it was when
+    // it was looked up (the array holds the same pointers), so its storage holds at least that
+    // many bytes even where its text was changed in place since.
     for (size_t k = 0; k < 3; ++k) {
         if (l.found[k] &&
-            std::strncmp(l.found[k], l.foundText[k].c_str(), l.foundText[k].size() + 1) != 0) {
+            std::memcmp(l.found[k], l.foundText[k].c_str(), l.foundText[k].size() + 1) != 0) {
             return false;
         }
     }
