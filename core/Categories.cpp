@@ -111,12 +111,7 @@ void DEREdededUriderav::AddButton(std::string& zID, std::string& zSubCat, std::s
     // The record, with the caption as it will be shown.
     int index = -1;
     step([&] {
-        const bool added = state_.appendItemWith([&](ItemRecord& record) {
-            record.ID = zID;
-            record.SubCat = zSubCat;
-            record.Caption = zCaption;
-        });
-        if (added) index = state_.itemCount - 1;
+        if (state_.appendItem(zID, zSubCat, zCaption)) index = state_.itemCount - 1;
     });
     // The tooltip is one line: the caller's, or else the caption; the caller's caption comes
     // back on one line too, while the record keeps the split caption.

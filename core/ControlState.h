@@ -123,9 +123,13 @@ struct ControlState {
     }
     bool appendItem(ItemRecord&& r) { return appendRecord(items, itemCount, std::move(r)); }
     bool appendItem(const ItemRecord& r) { return appendRecord(items, itemCount, r); }
-    template <class Fill>
-    bool appendItemWith(Fill&& fill) {
-        return appendFilled(items, itemCount, std::forward<Fill>(fill));
+    // An item record with its identifier, category and caption, made in its place.
+    bool appendItem(const std::string& id, const std::string& subCat, const std::string& caption) {
+        return appendFilled(items, itemCount, [&](ItemRecord& r) {
+            r.ID = id;
+            r.SubCat = subCat;
+            r.Caption = caption;
+        });
     }
     bool appendTopButton(TopButtonRecord&& r) {
         return appendRecord(topButtons, topButtonCount, std::move(r));

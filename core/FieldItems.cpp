@@ -74,12 +74,7 @@ std::optional<int> beginItem(ControlState& state, const std::string& zID,
     // The record, with the caption as it will be shown.
     int index = -1;
     step([&] {
-        const bool added = state.appendItemWith([&](ItemRecord& record) {
-            record.ID = zID;
-            record.SubCat = zSubCat;
-            record.Caption = zCaption;
-        });
-        if (added) index = state.itemCount - 1;
+        if (state.appendItem(zID, zSubCat, zCaption)) index = state.itemCount - 1;
     });
     // The tooltip is one line: the caller's, or else the caption, which then also goes back
     // to the caller on one line while the record keeps its line breaks.
